@@ -1,0 +1,4 @@
+// The appearance editor.
+#pragma once
+
+void RunAppearanceEditor();

@@ -1,0 +1,74 @@
+// DOS files with result codes. Every operation leaves a result code (0 =
+// success, else a DOS error code) that TakeIoResult() returns and clears.
+// Once an operation has failed, later operations do nothing until the code
+// has been taken, as a DOS run-time library does.
+//
+// Paths are DOS paths ("DAT\BEVEZET.DAT") resolved inside the issue
+// directory: backslash or slash separates names, each name is matched
+// without regard to case; an absolute path, a drive letter or ".." is
+// refused as file not found (2). The program's own files ("ZARA10.CFG",
+// "ZARA10.KJL") resolve in the state directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr uint16_t kFileNotFound = 2;
+constexpr uint16_t kPathNotFound = 3;
+constexpr uint16_t kAccessDenied = 5;
+constexpr uint16_t kInvalidHandle = 6;
+constexpr uint16_t kReadFault = 30;
+constexpr uint16_t kWriteFault = 29;
+constexpr uint16_t kDiskFull = 101;  // the run-time library's "disk write error"
+constexpr uint16_t kFileNotOpen = 103;
+constexpr uint16_t kFileNotOpenForInput = 104;
+constexpr uint16_t kFileNotOpenForOutput = 105;
+constexpr uint16_t kDeviceWriteFault = 160;
+
+uint16_t TakeIoResult();
+
+// An untyped file of single bytes.
+struct DosFile {
+  int fd = -1;
+  bool writing = false;
+  std::string host_path;  // resolved path, for reports
+};
+
+void FileOpen(DosFile& file, std::string_view dos_path);    // for reading
+void FileCreate(DosFile& file, std::string_view dos_path);  // empties an existing file
+// Returns the number of bytes read; fewer than asked for at the end of the file.
+uint32_t FileRead(DosFile& file, void* buffer, uint32_t count);
+uint32_t FileWrite(DosFile& file, const void* buffer, uint32_t count);
+int32_t FileSize(DosFile& file);
+bool FileEof(DosFile& file);
+void FileClose(DosFile& file);
+// Replaces dos_path by temp_path atomically (both in the same directory).
+void FileRename(std::string_view from_dos_path, std::string_view to_dos_path);
+void FileErase(std::string_view dos_path);
+
+// A DOS text file for reading: CR or CR LF ends a line, Ctrl-Z or the
+// physical end ends the file. Buffered.
+struct DosTextFile {
+  int fd = -1;
+  bool open = false;
+  bool at_end = true;
+  uint8_t buffer[4096] = {};
+  uint32_t length = 0, position = 0;
+};
+
+void TextOpen(DosTextFile& file, std::string_view dos_path);
+// Reads the next line into line (up to 255 bytes; the rest of a longer line
+// is skipped). At the end of the file, or after a failed open, the line is
+// empty.
+void TextReadLine(DosTextFile& file, uint8_t* line, uint8_t& length);
+// True when no byte remains or the next byte is Ctrl-Z.
+bool TextEof(DosTextFile& file);
+void TextClose(DosTextFile& file);
+
+// The host path a DOS path resolves to, or "" when it is refused.
+std::string ResolveDosPath(std::string_view dos_path);
+
+}  // namespace platform

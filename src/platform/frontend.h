@@ -1,0 +1,59 @@
+// The frontend boundary: the whole of what a frontend (headless, terminal,
+// window) knows of the emulated PC. It is shown a finished display, asked for
+// the next input event, and told to ring the bell. Nothing else crosses.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// What the display shows right now. The pointers stay valid until the next
+// call into the platform; a frontend copies what it needs to keep.
+struct DisplayState {
+  bool graphics = false;            // mode 13h on; otherwise 80x25 text
+  bool monochrome_adapter = false;  // text shown as a monochrome adapter shows it
+  const uint8_t* text_cells = nullptr;  // 25 rows x 80 cells x (char, attr) = 4000 bytes
+  uint8_t cursor_row = 1, cursor_column = 1;  // 1-based
+  uint8_t cursor_start = 6, cursor_end = 7;   // scan lines; cursor_start bit 5 = hidden
+  bool cursor_visible = true;
+  bool pointer_visible = false;      // the mouse driver's pointer
+  uint16_t pointer_x = 0, pointer_y = 0;  // driver units, 640x200
+  const uint8_t* vga_pixels = nullptr;    // 320x200 palette indices
+  const uint8_t* dac = nullptr;           // 256 x (r, g, b), 6-bit components
+  uint64_t frame = 0;  // 70 Hz frame counter; blink and cursor phase follow it
+};
+
+struct InputEvent {
+  enum class Kind : uint8_t { None, Key, Mouse, Quit };
+  Kind kind = Kind::None;
+  // Key: as the BIOS stores it. ascii 0 = extended key, scan is its code.
+  // ctrl_break marks the Ctrl-Break combination.
+  uint8_t ascii = 0;
+  uint8_t scan = 0;
+  bool ctrl_break = false;
+  // Mouse: absolute state. Position in driver units (640x200 virtual
+  // screen, 8 units per text cell); buttons bit 0 = left, bit 1 = right.
+  uint16_t mouse_x = 0, mouse_y = 0;
+  uint8_t buttons = 0;
+  // A button that goes down in this event stays down for the program until
+  // it has read that button (as down) this many times, even if the release
+  // arrives earlier: a quick click is never lost between two polls.
+  uint16_t min_reads = 1;
+};
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  // Called only when the display changed since the last call.
+  virtual void Present(const DisplayState& display) = 0;
+  // Waits up to timeout_ms for the next event; false when none came.
+  // A headless frontend answers at once (its clock is virtual).
+  virtual bool WaitEvent(InputEvent& event, int timeout_ms) = 0;
+  virtual void Bell() = 0;
+  // Whether there is a pointing device; the mouse probe answers with this.
+  virtual bool HasPointer() const = 0;
+  // Headless frontends run on a virtual clock: nothing sleeps.
+  virtual bool VirtualClock() const { return false; }
+};
+
+}  // namespace platform

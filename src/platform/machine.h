@@ -1,0 +1,44 @@
+// The emulated PC as a whole: set up once by main(), then reached by the
+// reader through the service headers beside this one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/frontend.h"
+
+namespace platform {
+
+enum class Adapter : uint8_t { Colour, Monochrome };
+
+struct MachineOptions {
+  std::string issue_dir = ".";   // DOS paths resolve inside it
+  std::string state_dir;         // where ZARA10.CFG/.KJL and LPT1.PRN live; empty = issue_dir
+  Adapter adapter = Adapter::Colour;
+  std::string printer;           // "" = LPT1.PRN in state dir; "|cmd" = pipe; else a file
+  std::optional<uint32_t> seed;  // pseudo-random seed; none = from the clock
+};
+
+// Installs the frontend (not owned) and resets every piece of the machine.
+void StartMachine(const MachineOptions& options, Frontend* frontend);
+const MachineOptions& Options();
+Frontend& CurrentFrontend();
+
+// The reader registers its normal shutdown here. When a frontend reports a
+// quit request, the platform runs the hook at the next poll and then ends
+// the process with exit code 0. Without a hook it just exits with 0.
+using QuitHook = void (*)();
+void SetQuitHook(QuitHook hook);
+// For signal handlers (SIGTERM, SIGHUP): async-signal-safe; the hook runs at
+// the next poll.
+void RequestQuit();
+
+// The idle point: called by every poll that found nothing waiting. Presents
+// the display if it changed, then lets the frontend wait for the next event
+// or frame so that an idle program costs no CPU.
+void IdlePoll();
+// Presents the display now if anything changed since the last present.
+void PresentIfChanged();
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// Types and constants shared by every subsystem of the reader.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+// A counted string of capacity N: a length byte and N character bytes.
+// Text longer than N is cut at N when stored, here and nowhere else.
+template <int N>
+struct CountedString {
+  static_assert(N >= 1 && N <= 255);
+  uint8_t Length = 0;
+  uint8_t Chars[N] = {};
+
+  void Assign(std::string_view text) {
+    Length = static_cast<uint8_t>(std::min<size_t>(text.size(), N));
+    std::memcpy(Chars, text.data(), Length);
+  }
+  // Appending to a full string changes nothing.
+  void Append(uint8_t ch) {
+    if (Length < N) Chars[Length++] = ch;
+  }
+  std::string_view View() const { return {reinterpret_cast<const char*>(Chars), Length}; }
+  bool Empty() const { return Length == 0; }
+};
+
+// The key value of a polling pass in which no key was waiting.
+constexpr uint8_t NoKey = 254;
+constexpr uint8_t KeyEnter = 13;
+constexpr uint8_t KeyEsc = 27;
+
+// Scan codes of the extended keys (they arrive after a 0 byte).
+constexpr uint8_t ScanHome = 71, ScanUp = 72, ScanPgUp = 73, ScanLeft = 75, ScanRight = 77,
+                  ScanEnd = 79, ScanDown = 80, ScanPgDn = 81;
+constexpr uint8_t ScanCtrlF1 = 94, ScanCtrlF10 = 103, ScanAltF1 = 104, ScanAltF10 = 113;

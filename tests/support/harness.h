@@ -1,0 +1,53 @@
+// Runs the real zara10 (or zara10-tool) in a scratch issue directory and
+// reads back what it left: the dumps a headless script asked for, the files
+// it wrote, its output and exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct RunResult {
+  int exit_code = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// A fresh directory under the system's temp dir, removed at destruction.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const;  // makes parent dirs
+  std::string Read(const std::string& name) const;                     // "" when missing
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// Runs a program with arguments (no shell), optional standard input, in cwd.
+RunResult RunProgram(const std::vector<std::string>& argv, const std::string& stdin_bytes = "",
+                     const std::string& cwd = "");
+
+// Runs zara10 --frontend=headless --issue=<dir> --script=<file holding script>
+// plus extra arguments; the script is written into the directory as "script.txt".
+RunResult RunReader(const ScratchDir& issue, const std::string& script,
+                    const std::vector<std::string>& extra_args = {});
+RunResult RunTool(const std::vector<std::string>& args, const std::string& cwd = "");
+
+// 25 lines of a `screen` dump, without their line ends.
+std::vector<std::string> ScreenLines(const std::string& dump);
+// The two hex digits of cell (row, column), 1-based, of an `attrs` dump, as a number.
+int AttrAt(const std::string& dump, int row, int column);
+
+std::string ReaderBinary();
+std::string ToolBinary();
+
+}  // namespace test
