@@ -54,6 +54,9 @@ class Frontend {
   virtual bool HasPointer() const = 0;
   // Headless frontends run on a virtual clock: nothing sleeps.
   virtual bool VirtualClock() const { return false; }
+  // True when the frontend draws on the terminal that standard error may be:
+  // reports are then held back until the frontend has restored it.
+  virtual bool OwnsTerminal() const { return false; }
 };
 
 }  // namespace platform

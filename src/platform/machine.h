@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,8 +21,16 @@ struct MachineOptions {
   std::optional<uint32_t> seed;  // pseudo-random seed; none = from the clock
 };
 
-// Installs the frontend (not owned) and resets every piece of the machine.
-void StartMachine(const MachineOptions& options, Frontend* frontend);
+// Takes the frontend and resets every piece of the machine.
+void StartMachine(const MachineOptions& options, std::unique_ptr<Frontend> frontend);
+// Presents the last state, destroys the frontend (which restores the
+// terminal or closes the window) and writes the reports held back.
+void StopMachine();
+// StopMachine, then ends the process with this exit code.
+[[noreturn]] void ExitProgram(int exit_code);
+// A one-line report for standard error ("zara10: ..."), held back until
+// StopMachine when the frontend owns the terminal, written at once otherwise.
+void ReportError(const std::string& line);
 const MachineOptions& Options();
 Frontend& CurrentFrontend();
 
