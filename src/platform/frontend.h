@@ -39,6 +39,9 @@ struct InputEvent {
   // it has read that button (as down) this many times, even if the release
   // arrives earlier: a quick click is never lost between two polls.
   uint16_t min_reads = 1;
+  // Another event is ready at once and belongs with this one (keys typed
+  // together): the platform takes it before the program goes on.
+  bool more = false;
 };
 
 class Frontend {
