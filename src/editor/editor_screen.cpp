@@ -1,0 +1,122 @@
+#include "editor/editor_screen.h"
+
+#include "screen/text_screen.h"
+#include "shell/settings.h"
+
+const std::string_view ClassCaptions[ClassItems + 1] = {
+    "",
+    "Egy karakter",
+    "Kisbet\x96k",
+    "Nagybet\x96k",
+    "Ir\xa0sjelek",
+    "Sz\xa0mok",
+    "G\x94r\x94g bet\x96k",
+    "Keretek",
+    "Fejl\x82"
+    "c",
+    "H\xa0tt\x82rminta",
+    "Men\x81",
+    "Egy\x82"
+    "b",
+    "Vissza",
+};
+
+const std::string_view PartCaptions[PartItems + 1] = {
+    "",
+    "H\xa0tt\x82rsz\xa1n",
+    "El\x93t\x82rsz\xa1n",
+    "Villog\xa0s",
+};
+
+namespace {
+
+// Box corners and sides: rows 4-23, columns 13-68.
+constexpr int BoxTop = 4, BoxBottom = 23, BoxLeft = 13, BoxRight = 68;
+
+void PutCell(int row, int column, uint8_t ch, uint8_t attr) {
+  PutChar(row, column, ch);
+  PutAttr(row, column, attr);
+}
+
+// A frame character in its own colour.
+void PutFrame(int row, int column, uint8_t ch) {
+  PutCell(row, column, ch, AttrTable[ch]);
+}
+
+void DrawFrame() {
+  PutFrame(BoxTop, BoxLeft, 218);
+  PutFrame(BoxTop, BoxRight, 183);
+  PutFrame(BoxBottom, BoxLeft, 212);
+  PutFrame(BoxBottom, BoxRight, 188);
+  for (int column = BoxLeft + 1; column < BoxRight; ++column) {
+    PutFrame(BoxTop, column, 196);
+    PutFrame(BoxBottom, column, 205);
+  }
+  for (int row = BoxTop + 1; row < BoxBottom; ++row) {
+    PutFrame(row, BoxLeft, 179);
+    PutFrame(row, BoxRight, 186);
+    for (int column = BoxLeft + 1; column < BoxRight; ++column) PutCell(row, column, ' ', 0);
+  }
+}
+
+void DrawColourGrid() {
+  for (int row = 1; row <= ColourGridRows; ++row) {
+    for (int block = 0; block < ColourGridColumns; ++block) {
+      uint8_t colour = static_cast<uint8_t>(block * 8 + row - 1);
+      int left = ColourGridLeft + block * SwatchWidth;
+      for (int column = left; column < left + SwatchWidth; ++column) {
+        PutCell(ColourGridTop + row - 1, column, 219, colour);
+      }
+    }
+  }
+}
+
+// Composed in the shared work line, then copied, each letter in its own
+// colour.
+void DrawCaption(int row, std::string_view caption) {
+  ScratchLine.Assign(caption);
+  uint8_t column = CaptionColumn(ScratchLine.Length);
+  for (int i = 0; i < ScratchLine.Length; ++i) {
+    uint8_t ch = ScratchLine.Chars[i];
+    PutCell(row, column + i, ch, AttrTable[ch]);
+  }
+}
+
+}  // namespace
+
+uint8_t CaptionColumn(uint8_t length) {
+  if (MenuAlign != 1 || length >= CaptionWidth) return CaptionLeft;
+  return static_cast<uint8_t>(CaptionLeft + (CaptionWidth - length) / 2);
+}
+
+void DrawCharacterGrid() {
+  for (int code = 0; code < 256; ++code) {
+    int row = CharGridTop + code / CharGridColumns;
+    int column = CharGridLeft + code % CharGridColumns;
+    PutCell(row, column, static_cast<uint8_t>(code), AttrTable[code]);
+  }
+}
+
+void DrawEditorScreen() {
+  DrawFrame();
+  DrawCharacterGrid();
+  DrawColourGrid();
+  for (int part = 1; part <= PartItems; ++part)
+    DrawCaption(part + PartRowOffset, PartCaptions[part]);
+  for (int item = 1; item <= ClassItems; ++item) {
+    DrawCaption(item + ClassRowOffset, ClassCaptions[item]);
+  }
+}
+
+void TogglePickerMark() {
+  int row = CharGridTop + PickerRow - 1;
+  int column = CharGridLeft + PickerColumn - 1;
+  PutAttr(row, column, GetAttr(row, column) ^ 0x80);
+}
+
+void DrawSwatch(bool marked) {
+  uint8_t attr = static_cast<uint8_t>(ChosenColour() | (marked ? 0x80 : 0));
+  int row = ColourGridTop + GridRow - 1;
+  int left = ColourGridLeft + (GridColumn - 1) * SwatchWidth;
+  for (int column = left; column < left + SwatchWidth; ++column) PutAttr(row, column, attr);
+}
