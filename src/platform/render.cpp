@@ -1,0 +1,169 @@
+#include "platform/render.h"
+
+#include <algorithm>
+#include <array>
+
+namespace platform {
+
+extern const uint8_t kVgaFont[256][16];  // generated from the console fonts
+
+namespace {
+
+// The standard text palette as the VGA's DAC holds it (6-bit components),
+// so the conversion to 8 bits is the DAC's own.
+constexpr uint8_t kTextPalette6[16][3] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+};
+
+constexpr uint8_t kGrey = 7;
+constexpr uint8_t kWhite = 15;
+constexpr uint8_t kBlack = 0;
+
+// How one cell looks once its attribute has been decoded.
+struct CellLook {
+  uint8_t foreground = 7;
+  uint8_t background = 0;
+  bool glyph_shown = true;
+  bool underline = false;
+};
+
+CellLook ColourLook(uint8_t attr, bool blink_on) {
+  CellLook look;
+  look.foreground = attr & 0x0F;
+  look.background = (attr >> 4) & 0x07;
+  look.glyph_shown = !(attr & 0x80) || blink_on;
+  return look;
+}
+
+CellLook MonoLook(uint8_t attr, bool blink_on) {
+  CellLook look;
+  uint8_t fg = attr & 0x07;
+  uint8_t bg = (attr >> 4) & 0x07;
+  if (bg == 7 && fg == 0) {
+    look.foreground = kBlack;
+    look.background = kGrey;
+  } else if (fg == 0) {
+    look.foreground = kBlack;
+    look.background = kBlack;
+  } else {
+    look.foreground = (attr & 0x08) ? kWhite : kGrey;
+    look.background = kBlack;
+    look.underline = fg == 1;
+  }
+  look.glyph_shown = !(attr & 0x80) || blink_on;
+  return look;
+}
+
+// Pixel rows of the cursor in a 16-line cell; empty (first > last) when none.
+std::pair<int, int> CursorRows(const DisplayState& display) {
+  int start = display.cursor_start & 0x1F;
+  int end = display.cursor_end & 0x1F;
+  if (display.cursor_start & 0x20 || start > end) return {1, 0};
+  if (end <= 7) return {start * 2, end * 2 + 1};
+  return {std::min(start, kGlyphHeight - 1), std::min(end, kGlyphHeight - 1)};
+}
+
+class Canvas {
+ public:
+  explicit Canvas(RgbImage& image) : image_(image) {}
+  void Put(int x, int y, const uint8_t rgb[3]) {
+    uint8_t* p = &image_.pixels[(static_cast<size_t>(y) * image_.width + x) * 3];
+    p[0] = rgb[0], p[1] = rgb[1], p[2] = rgb[2];
+  }
+
+ private:
+  RgbImage& image_;
+};
+
+RgbImage BlankImage(int width, int height) {
+  RgbImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(static_cast<size_t>(width) * height * 3, 0);
+  return image;
+}
+
+struct CellPlace {
+  int row = 0, column = 0;  // 0-based
+  int cell_width = 9;
+};
+
+void DrawCell(Canvas& canvas, const CellPlace& place, uint8_t code, const CellLook& look,
+              std::pair<int, int> cursor_rows) {
+  uint8_t fg[3], bg[3];
+  TextColourRgb(look.foreground, fg);
+  TextColourRgb(look.background, bg);
+  const uint8_t* glyph = VgaGlyph(code);
+  bool line_graphic = code >= 0xC0 && code <= 0xDF;
+  int x0 = place.column * place.cell_width;
+  int y0 = place.row * kGlyphHeight;
+  for (int y = 0; y < kGlyphHeight; ++y) {
+    unsigned bits = look.glyph_shown ? glyph[y] : 0;
+    // The ninth column repeats the eighth for line graphics only.
+    unsigned ninth = line_graphic ? (bits & 1) : 0;
+    if (look.glyph_shown && look.underline && y == kGlyphHeight - 1) bits = 0xFF, ninth = 1;
+    unsigned row_bits = bits << 1 | ninth;
+    bool cursor_row = y >= cursor_rows.first && y <= cursor_rows.second;
+    for (int x = 0; x < place.cell_width; ++x) {
+      bool on = cursor_row || (row_bits & (0x100 >> x));
+      canvas.Put(x0 + x, y0 + y, on ? fg : bg);
+    }
+  }
+}
+
+}  // namespace
+
+void TextColourRgb(uint8_t colour, uint8_t rgb[3]) {
+  for (int i = 0; i < 3; ++i) rgb[i] = Dac6To8(kTextPalette6[colour & 0x0F][i]);
+}
+
+const uint8_t* VgaGlyph(uint8_t code) {
+  return kVgaFont[code];
+}
+
+RgbImage RenderText(const DisplayState& display, int cell_width) {
+  if (cell_width != 8) cell_width = 9;
+  RgbImage image = BlankImage(kTextColumns * cell_width, kTextRows * kGlyphHeight);
+  if (!display.text_cells) return image;
+  Canvas canvas(image);
+  bool blink_on = BlinkPhaseOn(display.frame);
+  bool cursor_on = display.cursor_visible && CursorPhaseOn(display.frame);
+  int pointer_column = display.pointer_x / 8;
+  int pointer_row = display.pointer_y / 8;
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      const uint8_t* cell = display.text_cells + (row * kTextColumns + column) * 2;
+      CellLook look =
+          display.monochrome_adapter ? MonoLook(cell[1], blink_on) : ColourLook(cell[1], blink_on);
+      if (display.pointer_visible && row == pointer_row && column == pointer_column)
+        std::swap(look.foreground, look.background);
+      bool has_cursor =
+          cursor_on && row + 1 == display.cursor_row && column + 1 == display.cursor_column;
+      std::pair<int, int> cursor_rows = has_cursor ? CursorRows(display) : std::pair{1, 0};
+      DrawCell(canvas, {row, column, cell_width}, cell[0], look, cursor_rows);
+    }
+  }
+  return image;
+}
+
+RgbImage RenderGraphics(const DisplayState& display) {
+  RgbImage image = BlankImage(kGraphicsWidth, kGraphicsHeight);
+  if (!display.vga_pixels || !display.dac) return image;
+  std::array<std::array<uint8_t, 3>, 256> palette;
+  for (int i = 0; i < 256; ++i) {
+    for (int c = 0; c < 3; ++c) palette[i][c] = Dac6To8(display.dac[i * 3 + c] & 0x3F);
+  }
+  for (size_t i = 0; i < static_cast<size_t>(kGraphicsWidth) * kGraphicsHeight; ++i) {
+    const auto& rgb = palette[display.vga_pixels[i]];
+    std::copy(rgb.begin(), rgb.end(), &image.pixels[i * 3]);
+  }
+  return image;
+}
+
+RgbImage RenderDisplay(const DisplayState& display, int cell_width) {
+  return display.graphics ? RenderGraphics(display) : RenderText(display, cell_width);
+}
+
+}  // namespace platform
