@@ -1,0 +1,32 @@
+#include "screen/text_screen.h"
+
+#include "platform/memory.h"
+#include "shell/state.h"
+
+namespace {
+
+uint16_t CellOffset(int row, int column) {
+  return static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2);
+}
+
+}  // namespace
+
+uint16_t TextSegment() {
+  return ScreenSegment == 1 ? platform::kColourTextSegment : platform::kMonoTextSegment;
+}
+
+void PutChar(int row, int column, uint8_t ch) {
+  platform::PokeByte(TextSegment(), CellOffset(row, column), ch);
+}
+
+void PutAttr(int row, int column, uint8_t attr) {
+  platform::PokeByte(TextSegment(), static_cast<uint16_t>(CellOffset(row, column) + 1), attr);
+}
+
+uint8_t GetChar(int row, int column) {
+  return platform::PeekByte(TextSegment(), CellOffset(row, column));
+}
+
+uint8_t GetAttr(int row, int column) {
+  return platform::PeekByte(TextSegment(), static_cast<uint16_t>(CellOffset(row, column) + 1));
+}

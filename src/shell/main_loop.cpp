@@ -1,0 +1,128 @@
+#include "editor/editor.h"
+#include "menu/menu.h"
+#include "mouse/mouse.h"
+#include "picture/picture.h"
+#include "platform/bios_video.h"
+#include "screen/frame.h"
+#include "shell/catalogue.h"
+#include "shell/settings.h"
+#include "shell/shell_steps.h"
+#include "shell/state.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+// The settings menu, where the alignment and backdrop choices return to.
+constexpr uint8_t kSettingsGroup = 10;
+
+void Redraw() {
+  DrawTitleBar();
+  DrawBackdrop();
+}
+
+uint8_t InColour() {
+  return static_cast<uint8_t>(1 - DisplayScheme);
+}
+
+void OpenEntryArticle(int index, std::string_view suffix, uint8_t print_allowed) {
+  const MenuEntry& entry = MenuCatalogue[index];
+  CountedString<255> path;
+  path.Assign(entry.Target.View());
+  for (char ch : suffix) path.Append(static_cast<uint8_t>(ch));
+  OpenArticle(path, static_cast<uint8_t>(index), print_allowed, 1);
+  Redraw();
+}
+
+void ShowPictureFile(std::string_view file_name) {
+  CountedString<255> file;
+  file.Assign(file_name);
+  ShowPicture(file, InColour());
+}
+
+// The pointer is off while a picture is up; the text screen is rebuilt
+// whether or not one was shown.
+void ShowPictures(const MenuEntry& entry, bool series) {
+  if (MousePresent) MouseHide();
+  if (VgaPictures == 1) {
+    ShowPictureFile(entry.Target.View());
+    if (series) {
+      for (const char* next : {"GFX\\JOSKA1.PCX", "GFX\\JOSKA2.PCX", "GFX\\JOSKA3.PCX"})
+        ShowPictureFile(next);
+    }
+  }
+  platform::SetVideoMode(platform::kTextMode);
+  if (MousePresent) MouseShow();
+  HideCursor();
+  Redraw();
+}
+
+}  // namespace
+
+void CarryOutEntry(int index) {
+  if (index < 1 || index > CatalogueSize) return;
+  const MenuEntry& entry = MenuCatalogue[index];
+  switch (entry.Kind) {
+    case KindArticle:
+      OpenEntryArticle(index, "", 1);
+      break;
+    case KindEnd:
+      QuitRequested = true;
+      break;
+    case KindAppearanceEditor:
+      if (DisplayScheme == 0) RunAppearanceEditor();
+      Redraw();
+      break;
+    case KindLoadSettings:
+      LoadSettings();
+      Redraw();
+      break;
+    case KindSaveSettings:
+      SaveSettings();
+      break;
+    case KindPicture:
+      ShowPictures(entry, false);
+      break;
+    case KindArticleSuffixed:
+      OpenEntryArticle(index, "1", 1);
+      break;
+    case KindGroup:
+      CurrentGroup = TargetNumber(entry);
+      break;
+    case KindAlignment:
+      MenuAlign = TargetNumber(entry);
+      CurrentGroup = kSettingsGroup;
+      break;
+    case KindBackdrop:
+      BackdropKind = TargetNumber(entry);
+      DrawBackdrop();
+      CurrentGroup = kSettingsGroup;
+      break;
+    case KindDefaults:
+      ApplyDefaultScheme();
+      Redraw();
+      break;
+    case KindArticleNoPrint:
+      OpenEntryArticle(index, "", 0);
+      break;
+    case KindPictureSeries:
+      ShowPictures(entry, true);
+      break;
+    default:
+      break;
+  }
+}
+
+void RunMainLoop() {
+  while (!QuitRequested) {
+    int32_t result = RunMenu(CurrentGroup);
+    int32_t key = result / 2000;
+    int index = static_cast<int>(result % 2000);
+    if (key == KeyEnter) {
+      CarryOutEntry(index);
+    } else if (key == KeyEsc) {
+      // Groups outside the parent table lead back to the top menu.
+      CurrentGroup = CurrentGroup >= 1 && CurrentGroup <= GroupCount ? MenuParent[CurrentGroup] : 1;
+      if (CurrentGroup == 0) QuitRequested = true;
+    }
+  }
+}

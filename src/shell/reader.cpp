@@ -1,0 +1,14 @@
+#include "shell/reader.h"
+
+#include "platform/machine.h"
+#include "shell/shell_steps.h"
+
+int RunReader(const std::vector<std::string>& dos_parameters) {
+  // Registered before the first poll, so a quit request at any point ends
+  // the run the normal way and keeps the bookmarks of the session.
+  platform::SetQuitHook(ShutDown);
+  StartUp(dos_parameters);
+  RunMainLoop();
+  ShutDown();
+  return 0;
+}

@@ -1,0 +1,34 @@
+#include "shell/safe_save.h"
+
+#include "platform/dos_file.h"
+
+namespace {
+
+// Takes the result code of the call just made: every call is followed by
+// one, so an earlier failure never blocks a later operation.
+bool Succeeded() {
+  return platform::TakeIoResult() == 0;
+}
+
+bool WriteAll(std::string_view temp_name, const uint8_t* bytes, uint32_t count) {
+  platform::DosFile file;
+  platform::FileCreate(file, temp_name);
+  if (!Succeeded()) return false;
+  uint32_t written = platform::FileWrite(file, bytes, count);
+  bool ok = Succeeded() && written == count;
+  platform::FileClose(file);
+  return Succeeded() && ok;
+}
+
+}  // namespace
+
+bool SaveFileReplacing(std::string_view dos_name, std::string_view temp_name, const uint8_t* bytes,
+                       uint32_t count) {
+  if (WriteAll(temp_name, bytes, count)) {
+    platform::FileRename(temp_name, dos_name);
+    if (Succeeded()) return true;
+  }
+  platform::FileErase(temp_name);
+  platform::TakeIoResult();  // a missing temporary file is no news
+  return false;
+}

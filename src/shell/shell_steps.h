@@ -1,0 +1,22 @@
+// The three stages of a run of the reader, shared between the shell's files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Set once the bookmark file has been read: a quit before that must not
+// write ten empty slots over the user's bookmarks.
+inline bool BookmarksLoaded = false;
+
+// Start-up up to the first menu screen.
+void StartUp(const std::vector<std::string>& dos_parameters);
+// The questions or the switches settle DisplayScheme and VgaPictures when
+// the settings file did not.
+void SettleSchemeAndPictures(const std::vector<std::string>& dos_parameters);
+// Runs the menus until the user leaves the top menu.
+void RunMainLoop();
+// Carries out the entry chosen with Enter.
+void CarryOutEntry(int index);
+// Restores the screen and saves the bookmarks; safe from any point of the
+// run (it is also the platform's quit hook).
+void ShutDown();

@@ -1,0 +1,70 @@
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "shell/shell_steps.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr uint8_t kUndecided = 2;
+
+// Keys are taken byte by byte as the keyboard gives them: the 0 before an
+// extended key is just another unwanted byte, and its scan code counts as
+// if it had been typed (the Right arrow, 77, answers "M").
+uint8_t AskUntil(std::string_view question, std::string_view answers) {
+  platform::ConsoleWriteLine();
+  platform::ConsoleWrite(question);
+  for (;;) {
+    uint8_t key = platform::ReadKey();
+    if (answers.find(static_cast<char>(key)) != std::string_view::npos) return key;
+  }
+}
+
+void ApplySwitch(char first) {
+  switch (first) {
+    case 'M':
+    case 'm':
+      DisplayScheme = 1;
+      break;
+    case 'S':
+    case 's':
+      DisplayScheme = 0;
+      break;
+    case 'V':
+    case 'v':
+      VgaPictures = 1;
+      break;
+    case 'N':
+    case 'n':
+      VgaPictures = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void SettleSchemeAndPictures(const std::vector<std::string>& dos_parameters) {
+  bool parameters_given = !dos_parameters.empty();
+  if (parameters_given) {
+    DisplayScheme = kUndecided;
+    VgaPictures = kUndecided;
+    // Only the first letter counts; a later switch overrides an earlier one.
+    for (const std::string& parameter : dos_parameters) {
+      if (!parameter.empty()) ApplySwitch(parameter[0]);
+    }
+  }
+  if (!parameters_given || DisplayScheme == kUndecided) {
+    uint8_t key = AskUntil(
+        "  Mono vagy Sz\xA1nes m\xA2"
+        "d? ",
+        "MSms");
+    DisplayScheme = key == 'M' || key == 'm' ? 1 : 0;
+  }
+  if (!parameters_given || VgaPictures == kUndecided) {
+    uint8_t key = AskUntil("  VGA vagy nem? ", "NVnv");
+    VgaPictures = key == 'V' || key == 'v' ? 1 : 0;
+  }
+}

@@ -1,0 +1,74 @@
+#include "mouse/mouse.h"
+#include "picture/picture.h"
+#include "platform/bios_video.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "platform/printer.h"
+#include "screen/frame.h"
+#include "shell/bookmarks.h"
+#include "shell/catalogue.h"
+#include "shell/settings.h"
+#include "shell/shell_steps.h"
+#include "shell/state.h"
+#include "viewer/article.h"
+
+namespace {
+
+// One title picture, drawn from 1..100 by these shares.
+const char* TitlePicture(uint32_t draw) {
+  if (draw <= 10) return "GFX\\K10SR2.PCX";
+  if (draw <= 20) return "GFX\\K10CYBER.PCX";
+  if (draw <= 35) return "GFX\\K10MAGUS.PCX";
+  if (draw <= 40) return "GFX\\K10TF.PCX";
+  return "GFX\\LOG.PCX";
+}
+
+void ShowTitlePicture() {
+  uint32_t draw = platform::Random(100) + 1;
+  if (VgaPictures != 1) return;
+  CountedString<255> file;
+  file.Assign(TitlePicture(draw));
+  ShowPicture(file, static_cast<uint8_t>(1 - DisplayScheme));
+}
+
+// Which text memory does the adapter show? Blank the first cell of both,
+// let the console write there, and see where it landed; the monochrome
+// memory is tested last and wins.
+void ProbeAdapter() {
+  constexpr std::string_view kProbe = "Kvarn Ultra";
+  for (uint16_t segment : {platform::kColourTextSegment, platform::kMonoTextSegment}) {
+    platform::PokeByte(segment, 0, ' ');
+    platform::PokeByte(segment, 1, 0);
+  }
+  platform::ConsoleWrite(kProbe);
+  ScreenSegment = 1;
+  if (platform::PeekByte(platform::kColourTextSegment, 0) == kProbe[0]) ScreenSegment = 1;
+  if (platform::PeekByte(platform::kMonoTextSegment, 0) == kProbe[0]) ScreenSegment = 2;
+}
+
+}  // namespace
+
+void StartUp(const std::vector<std::string>& dos_parameters) {
+  platform::PrinterOpen();
+  FillScrambleTable();
+  platform::Randomize();
+  MouseInit();
+  if (!LoadSettings()) SettleSchemeAndPictures(dos_parameters);
+  platform::SetBreakCheck(false);
+  LoadBookmarks();
+  BookmarksLoaded = true;
+  ShowTitlePicture();
+  platform::SetVideoMode(platform::kTextMode);
+  HideCursor();
+  platform::ConsoleClearScreen();
+  ProbeAdapter();
+  platform::ConsoleClearScreen();
+  DrawTitleBar();
+  DrawBackdrop();
+  CurrentGroup = 1;
+  AllocateBlankLine();
+  FillCatalogue();
+  if (MousePresent) MouseShow();
+}
