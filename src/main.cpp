@@ -1,14 +1,216 @@
-// zara10: command line and frontend choice. Filled in with the platform.
-#include <cstdio>
-#include <cstring>
+// zara10: the command line, the choice of frontend, and the machine the
+// reader runs on.
+#include <unistd.h>
 
-int main(int argc, char** argv) {
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/frontends.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr int kUsageExitCode = 2;
+
+constexpr const char* kUsage =
+    "usage: zara10 [DOS parameters] [--options]\n"
+    "\n"
+    "DOS parameters (read only when ZARA10.CFG cannot be read): a word beginning\n"
+    "with M (monochrome) or S (colour), V (pictures) or N (no pictures).\n"
+    "\n"
+    "options:\n"
+    "  --issue=DIR                 the issue directory (default: the current one)\n"
+    "  --frontend=auto|sdl|term|headless\n"
+    "                              auto: a window when a display is there, else the\n"
+    "                              terminal\n"
+    "  --adapter=colour|mono       emulate a colour or a monochrome text adapter\n"
+    "  --printer=PATH              append LPT1's bytes to PATH (default: LPT1.PRN in\n"
+    "                              the issue directory)\n"
+    "  --printer='|COMMAND'        pipe LPT1's bytes to a shell command\n"
+    "  --seed=N                    seed of the pseudo-random generator\n"
+    "  --script=FILE               headless input script ('-' = standard input)\n"
+    "  --scale=N                   window: scale factor (default: as fits)\n"
+    "  --fullscreen                window: full screen\n"
+    "  --cell-width=8|9            window: text cell width in pixels (default 9)\n"
+    "  --term-graphics=auto|sixel|kitty|symbols\n"
+    "                              terminal: how pictures are drawn\n"
+    "  --help                      this text\n"
+    "  --version                   the program's version\n";
+
+struct CommandLine {
+  std::vector<std::string> dos_parameters;
+  std::string frontend = "auto";
+  platform::MachineOptions machine;
+  platform::FrontendOptions frontend_options;
+  bool script_given = false;
+  bool help = false;
+  bool version = false;
+};
+
+void Fail(const std::string& message) {
+  std::fprintf(stderr, "zara10: %s\n", message.c_str());
+  std::exit(kUsageExitCode);
+}
+
+std::optional<long long> ParseNumber(std::string_view text) {
+  long long value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Applies one "--name" or "--name=value" option; false when it is unknown.
+bool ApplyOption(CommandLine& line, std::string_view option) {
+  size_t equals = option.find('=');
+  std::string_view name = option.substr(0, equals);
+  bool has_value = equals != std::string_view::npos;
+  std::string value = has_value ? std::string(option.substr(equals + 1)) : std::string();
+  auto need_value = [&] {
+    if (!has_value || value.empty()) Fail("option " + std::string(name) + " needs a value");
+  };
+  auto no_value = [&] {
+    if (has_value) Fail("option " + std::string(name) + " takes no value");
+  };
+
+  if (name == "--help") {
+    no_value();
+    line.help = true;
+  } else if (name == "--version") {
+    no_value();
+    line.version = true;
+  } else if (name == "--issue") {
+    need_value();
+    line.machine.issue_dir = value;
+  } else if (name == "--frontend") {
+    need_value();
+    if (value != "auto" && value != "sdl" && value != "term" && value != "headless") {
+      Fail("--frontend must be auto, sdl, term or headless, not '" + value + "'");
+    }
+    line.frontend = value;
+  } else if (name == "--adapter") {
+    need_value();
+    if (value == "colour" || value == "color") {
+      line.machine.adapter = platform::Adapter::Colour;
+    } else if (value == "mono") {
+      line.machine.adapter = platform::Adapter::Monochrome;
+    } else {
+      Fail("--adapter must be colour or mono, not '" + value + "'");
+    }
+  } else if (name == "--printer") {
+    need_value();
+    if (value == "|") Fail("--printer='|COMMAND' needs a command after the bar");
+    line.machine.printer = value;
+  } else if (name == "--seed") {
+    need_value();
+    std::optional<long long> seed = ParseNumber(value);
+    if (!seed || *seed < 0 || *seed > 0xFFFFFFFFll) {
+      Fail("--seed must be a number from 0 to 4294967295, not '" + value + "'");
+    }
+    line.machine.seed = static_cast<uint32_t>(*seed);
+  } else if (name == "--script") {
+    need_value();
+    line.frontend_options.script = value;
+    line.script_given = true;
+  } else if (name == "--scale") {
+    need_value();
+    std::optional<long long> scale = ParseNumber(value);
+    if (!scale || *scale < 1 || *scale > 16) {
+      Fail("--scale must be a number from 1 to 16, not '" + value + "'");
+    }
+    line.frontend_options.scale = static_cast<int>(*scale);
+  } else if (name == "--fullscreen") {
+    no_value();
+    line.frontend_options.fullscreen = true;
+  } else if (name == "--cell-width") {
+    need_value();
+    if (value != "8" && value != "9") Fail("--cell-width must be 8 or 9, not '" + value + "'");
+    line.frontend_options.cell_width = value == "8" ? 8 : 9;
+  } else if (name == "--term-graphics") {
+    need_value();
+    if (value != "auto" && value != "sixel" && value != "kitty" && value != "symbols") {
+      Fail("--term-graphics must be auto, sixel, kitty or symbols, not '" + value + "'");
+    }
+    line.frontend_options.term_graphics = value;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// This port's options begin with "--" and are taken out first; every other
+// argument is a DOS parameter, in its order.
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine line;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("zara10 0.1.0");
-      return 0;
+    std::string_view argument = argv[i];
+    if (argument.substr(0, 2) != "--") {
+      line.dos_parameters.emplace_back(argument);
+    } else if (!ApplyOption(line, argument)) {
+      Fail("unknown option '" + std::string(argument) + "' (see zara10 --help)");
     }
   }
-  std::puts("usage: zara10 [DOS parameters] [--options]");
+  line.frontend_options.monochrome = line.machine.adapter == platform::Adapter::Monochrome;
+  return line;
+}
+
+// TEMPORARY: stands in for the reader until the shell lands.
+int RunReaderOnMachine(const std::vector<std::string>&) {
   return 0;
+}
+
+bool HasDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::unique_ptr<platform::Frontend> MakeFrontend(const CommandLine& line) {
+  std::string error;
+  std::unique_ptr<platform::Frontend> frontend;
+  const platform::FrontendOptions& options = line.frontend_options;
+  if (line.frontend == "headless") {
+    if (!line.script_given) Fail("--frontend=headless needs --script=FILE ('-' = standard input)");
+    error = "the headless frontend is not built yet";  // TEMPORARY until it lands
+  } else if (line.frontend == "sdl") {
+    frontend = platform::MakeSdlFrontend(options, error);
+  } else if (line.frontend == "term") {
+    frontend = platform::MakeTermFrontend(options, error);
+  } else {
+    if (HasDisplay()) frontend = platform::MakeSdlFrontend(options, error);
+    if (!frontend && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+      frontend = platform::MakeTermFrontend(options, error);
+    }
+    if (!frontend && error.empty()) {
+      error =
+          "no display and no terminal; for a run without either use "
+          "--frontend=headless --script=FILE";
+    } else if (!frontend) {
+      error += " (without a display or terminal use --frontend=headless --script=FILE)";
+    }
+  }
+  if (!frontend) Fail(error);
+  return frontend;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine line = ParseCommandLine(argc, argv);
+  if (line.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::puts("zara10 0.1.0");
+    return 0;
+  }
+  line.machine.state_dir = line.machine.issue_dir;
+  platform::StartMachine(line.machine, MakeFrontend(line));
+  platform::ExitProgram(RunReaderOnMachine(line.dos_parameters));
 }

@@ -18,11 +18,13 @@ namespace platform {
 
 constexpr uint16_t kFileNotFound = 2;
 constexpr uint16_t kPathNotFound = 3;
+constexpr uint16_t kTooManyOpenFiles = 4;
 constexpr uint16_t kAccessDenied = 5;
 constexpr uint16_t kInvalidHandle = 6;
 constexpr uint16_t kReadFault = 30;
 constexpr uint16_t kWriteFault = 29;
-constexpr uint16_t kDiskFull = 101;  // the run-time library's "disk write error"
+constexpr uint16_t kDiskReadError = 100;  // the run-time library's "disk read error"
+constexpr uint16_t kDiskFull = 101;       // the run-time library's "disk write error"
 constexpr uint16_t kFileNotOpen = 103;
 constexpr uint16_t kFileNotOpenForInput = 104;
 constexpr uint16_t kFileNotOpenForOutput = 105;

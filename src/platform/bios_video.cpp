@@ -1,0 +1,62 @@
+#include "platform/bios_video.h"
+
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/machine_internal.h"
+#include "platform/memory.h"
+
+namespace platform {
+namespace {
+
+uint8_t video_mode = kTextMode;
+CursorShape cursor_shape;
+
+void ClearText(uint8_t* text) {
+  for (size_t i = 0; i < kTextMemoryBytes; i += 2) {
+    text[i] = ' ';
+    text[i + 1] = 0x07;
+  }
+}
+
+}  // namespace
+
+void SetVideoMode(uint8_t mode) {
+  if (mode == kTextMode) {
+    video_mode = mode;
+    ClearText(internal::ColourText());
+    // On a monochrome adapter the displayed memory is the other one; a mode
+    // set must leave the shown screen blank there too.
+    if (Options().adapter == Adapter::Monochrome) ClearText(internal::MonoText());
+    cursor_shape = CursorShape{};
+    ConsoleGotoXY(1, 1);
+  } else if (mode == kGraphicsMode) {
+    video_mode = mode;
+    std::memset(internal::VgaMemory(), 0, kVgaMemoryBytes);
+    internal::LoadDefaultPalette();
+  }
+}
+
+uint8_t VideoMode() {
+  return video_mode;
+}
+
+CursorShape ReadCursorShape() {
+  return cursor_shape;
+}
+
+void SetCursorShape(uint8_t start, uint8_t end) {
+  // The BIOS keeps five bits of each line plus the hide bit of the start.
+  cursor_shape.start = start & 0x3F;
+  cursor_shape.end = end & 0x1F;
+}
+
+namespace internal {
+
+void ResetVideo() {
+  video_mode = kTextMode;
+  cursor_shape = CursorShape{};
+}
+
+}  // namespace internal
+}  // namespace platform

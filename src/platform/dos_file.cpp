@@ -1,0 +1,203 @@
+#include "platform/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+
+#include "platform/dos_path.h"
+#include "platform/machine_internal.h"
+
+namespace platform {
+namespace {
+
+uint16_t io_result = 0;
+
+uint16_t OpenError(int error) {
+  switch (error) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case ENOSPC:
+    case EDQUOT:
+      return kDiskFull;
+    default:
+      return kAccessDenied;
+  }
+}
+
+// Opens a resolved path; a directory where a file is expected is refused.
+int OpenHost(const std::string& path, int flags) {
+  int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    internal::SetIoResult(OpenError(errno));
+    return -1;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    internal::SetIoResult(kAccessDenied);
+    return -1;
+  }
+  return fd;
+}
+
+void OpenFile(DosFile& file, std::string_view dos_path, bool create) {
+  if (internal::IoBlocked()) return;
+  // Opening a file that is open closes it first.
+  if (file.fd >= 0) close(file.fd);
+  file.fd = -1;
+  file.writing = create;
+  uint16_t error = 0;
+  file.host_path = ResolveDosPath(dos_path, create, error);
+  if (error != 0) {
+    internal::SetIoResult(error);
+    return;
+  }
+  file.fd = OpenHost(file.host_path, create ? O_RDWR | O_CREAT | O_TRUNC : O_RDONLY);
+}
+
+bool CheckOpen(const DosFile& file) {
+  if (file.fd >= 0) return true;
+  internal::SetIoResult(kFileNotOpen);
+  return false;
+}
+
+}  // namespace
+
+uint16_t TakeIoResult() {
+  uint16_t code = io_result;
+  io_result = 0;
+  return code;
+}
+
+void FileOpen(DosFile& file, std::string_view dos_path) {
+  OpenFile(file, dos_path, false);
+}
+void FileCreate(DosFile& file, std::string_view dos_path) {
+  OpenFile(file, dos_path, true);
+}
+
+uint32_t FileRead(DosFile& file, void* buffer, uint32_t count) {
+  if (internal::IoBlocked() || !CheckOpen(file)) return 0;
+  auto* out = static_cast<uint8_t*>(buffer);
+  uint32_t done = 0;
+  while (done < count) {
+    ssize_t got = read(file.fd, out + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      internal::SetIoResult(kDiskReadError);
+      break;
+    }
+    if (got == 0) break;  // the end of the file is not an error
+    done += static_cast<uint32_t>(got);
+  }
+  return done;
+}
+
+uint32_t FileWrite(DosFile& file, const void* buffer, uint32_t count) {
+  if (internal::IoBlocked() || !CheckOpen(file)) return 0;
+  if (!file.writing) {
+    internal::SetIoResult(kAccessDenied);
+    return 0;
+  }
+  auto* in = static_cast<const uint8_t*>(buffer);
+  uint32_t done = 0;
+  while (done < count) {
+    ssize_t put = write(file.fd, in + done, count - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      internal::SetIoResult(kDiskFull);
+      break;
+    }
+    done += static_cast<uint32_t>(put);
+  }
+  return done;
+}
+
+int32_t FileSize(DosFile& file) {
+  if (internal::IoBlocked() || !CheckOpen(file)) return 0;
+  struct stat info {};
+  if (fstat(file.fd, &info) != 0) {
+    internal::SetIoResult(kDiskReadError);
+    return 0;
+  }
+  return info.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(info.st_size);
+}
+
+bool FileEof(DosFile& file) {
+  if (internal::IoBlocked() || !CheckOpen(file)) return true;
+  off_t here = lseek(file.fd, 0, SEEK_CUR);
+  struct stat info {};
+  if (here < 0 || fstat(file.fd, &info) != 0) {
+    internal::SetIoResult(kDiskReadError);
+    return true;
+  }
+  return here >= info.st_size;
+}
+
+void FileClose(DosFile& file) {
+  // A handle is given back even while an earlier failure waits to be
+  // taken: holding on to it would only leak it.
+  if (file.fd < 0) {
+    if (!internal::IoBlocked()) internal::SetIoResult(kFileNotOpen);
+    return;
+  }
+  int fd = file.fd;
+  file.fd = -1;
+  if (close(fd) != 0 && file.writing && errno != EINTR && !internal::IoBlocked()) {
+    internal::SetIoResult(kDiskFull);  // the last bytes may not have reached the disk
+  }
+}
+
+void FileRename(std::string_view from_dos_path, std::string_view to_dos_path) {
+  if (internal::IoBlocked()) return;
+  uint16_t error = 0;
+  std::string from = ResolveDosPath(from_dos_path, false, error);
+  if (error != 0) {
+    internal::SetIoResult(error);
+    return;
+  }
+  std::string to = ResolveDosPath(to_dos_path, true, error);
+  if (error != 0) {
+    internal::SetIoResult(error);
+    return;
+  }
+  if (std::rename(from.c_str(), to.c_str()) != 0) internal::SetIoResult(OpenError(errno));
+}
+
+void FileErase(std::string_view dos_path) {
+  if (internal::IoBlocked()) return;
+  uint16_t error = 0;
+  std::string path = ResolveDosPath(dos_path, false, error);
+  if (error != 0) {
+    internal::SetIoResult(error);
+    return;
+  }
+  if (unlink(path.c_str()) != 0) internal::SetIoResult(OpenError(errno));
+}
+
+namespace internal {
+
+void SetIoResult(uint16_t code) {
+  // The first failure is the one reported.
+  if (io_result == 0) io_result = code;
+}
+
+bool IoBlocked() {
+  return io_result != 0;
+}
+
+void ResetFiles() {
+  io_result = 0;
+}
+
+}  // namespace internal
+}  // namespace platform

@@ -1,0 +1,111 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
+#include "platform/machine_internal.h"
+
+namespace platform {
+namespace {
+
+constexpr uint8_t kCtrlZ = 0x1A;
+constexpr uint8_t kMaxLine = 255;
+
+// The next byte of the file without taking it; false at the end (the
+// physical end, Ctrl-Z, or a read error).
+bool Peek(DosTextFile& file, uint8_t& byte) {
+  if (file.at_end) return false;
+  if (file.position == file.length) {
+    ssize_t got;
+    do {
+      got = read(file.fd, file.buffer, sizeof file.buffer);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) internal::SetIoResult(kDiskReadError);
+    if (got <= 0) {
+      file.at_end = true;
+      return false;
+    }
+    file.length = static_cast<uint32_t>(got);
+    file.position = 0;
+  }
+  byte = file.buffer[file.position];
+  if (byte == kCtrlZ) {
+    file.at_end = true;  // nothing behind it is ever read
+    return false;
+  }
+  return true;
+}
+
+bool CheckOpen(const DosTextFile& file) {
+  if (file.open) return true;
+  internal::SetIoResult(kFileNotOpen);
+  return false;
+}
+
+}  // namespace
+
+void TextOpen(DosTextFile& file, std::string_view dos_path) {
+  if (internal::IoBlocked()) return;
+  if (file.open) TextClose(file);
+  file.open = false;
+  file.at_end = true;
+  file.length = file.position = 0;
+  uint16_t error = 0;
+  std::string path = ResolveDosPath(dos_path, false, error);
+  if (error != 0) {
+    internal::SetIoResult(error);
+    return;
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    internal::SetIoResult(errno == ENOENT ? kFileNotFound : kAccessDenied);
+    return;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    internal::SetIoResult(kAccessDenied);
+    return;
+  }
+  file.fd = fd;
+  file.open = true;
+  file.at_end = false;
+}
+
+void TextReadLine(DosTextFile& file, uint8_t* line, uint8_t& length) {
+  length = 0;
+  if (internal::IoBlocked() || !CheckOpen(file)) return;
+  uint8_t byte = 0;
+  while (Peek(file, byte)) {
+    ++file.position;
+    if (byte == '\r') {
+      if (Peek(file, byte) && byte == '\n') ++file.position;
+      return;
+    }
+    // A longer line is cut; its rest is read and dropped.
+    if (length < kMaxLine) line[length++] = byte;
+  }
+}
+
+bool TextEof(DosTextFile& file) {
+  if (internal::IoBlocked() || !CheckOpen(file)) return true;
+  uint8_t byte = 0;
+  return !Peek(file, byte);
+}
+
+void TextClose(DosTextFile& file) {
+  // As with untyped files, the handle goes back even after a failure.
+  if (!file.open) {
+    if (!internal::IoBlocked()) internal::SetIoResult(kFileNotOpen);
+    return;
+  }
+  close(file.fd);
+  file.fd = -1;
+  file.open = false;
+  file.at_end = true;
+}
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+#include "platform/machine.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/machine_internal.h"
+
+namespace platform {
+namespace {
+
+MachineOptions options;
+std::unique_ptr<Frontend> frontend;
+QuitHook quit_hook = nullptr;
+volatile std::sig_atomic_t quit_requested = 0;
+bool quitting = false;  // the hook is running: polls inside it must not start it again
+std::vector<std::string> held_reports;
+
+void OnQuitSignal(int) {
+  RequestQuit();
+}
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  // A printer command that has gone away is a device error, not our end.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+void WriteReport(const std::string& line) {
+  std::string text = line + "\n";
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t put = write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (put <= 0) return;
+    done += static_cast<size_t>(put);
+  }
+}
+
+}  // namespace
+
+void StartMachine(const MachineOptions& machine_options, std::unique_ptr<Frontend> new_frontend) {
+  options = machine_options;
+  if (options.issue_dir.empty()) options.issue_dir.assign(1, '.');
+  if (options.state_dir.empty()) options.state_dir = options.issue_dir;
+  frontend = std::move(new_frontend);
+  quit_hook = nullptr;
+  quit_requested = 0;
+  quitting = false;
+  held_reports.clear();
+  internal::ResetClock(frontend && frontend->VirtualClock());
+  internal::ResetMemory();
+  internal::ResetVideo();
+  internal::ResetConsole();
+  internal::ResetKeyboard();
+  internal::ResetMouse();
+  internal::ResetVga();
+  internal::ResetRandom(options.seed.value_or(0));
+  internal::ResetFiles();
+  internal::ResetPrinter();
+  internal::ResetPresent();
+  InstallSignalHandlers();
+}
+
+void StopMachine() {
+  if (!frontend) return;
+  PresentIfChanged();
+  internal::ClosePrinter();
+  frontend.reset();  // restores the terminal or closes the window
+  for (const std::string& line : held_reports) WriteReport(line);
+  held_reports.clear();
+}
+
+void ExitProgram(int exit_code) {
+  StopMachine();
+  std::fflush(nullptr);
+  std::exit(exit_code);
+}
+
+void ReportError(const std::string& line) {
+  if (frontend && frontend->OwnsTerminal() && isatty(STDERR_FILENO)) {
+    held_reports.push_back(line);
+  } else {
+    WriteReport(line);
+  }
+}
+
+const MachineOptions& Options() {
+  return options;
+}
+
+Frontend& CurrentFrontend() {
+  return *frontend;
+}
+
+void SetQuitHook(QuitHook hook) {
+  quit_hook = hook;
+}
+
+void RequestQuit() {
+  quit_requested = 1;
+}
+
+namespace internal {
+
+Frontend* ActiveFrontend() {
+  return frontend.get();
+}
+
+void CheckQuit() {
+  if (!quit_requested || quitting) return;
+  quitting = true;
+  if (quit_hook) quit_hook();
+  ExitProgram(0);
+}
+
+}  // namespace internal
+}  // namespace platform

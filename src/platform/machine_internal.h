@@ -1,0 +1,81 @@
+// How the pieces of the emulated PC reach each other. Not for the reader's
+// code: it sees only the service headers.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/frontend.h"
+#include "platform/machine.h"
+
+namespace platform::internal {
+
+// One 70 Hz frame in nanoseconds (rounded down; FrameStartNs does the exact sum).
+constexpr uint64_t kFrameNs = 1'000'000'000ull / 70;
+// Bit 3 of input status 1 is set for this long at the start of each frame.
+constexpr uint64_t kRetraceNs = 700'000;
+// How long an idle interactive poll may wait for the next event.
+constexpr int kIdleTimeoutMs = 14;
+
+Frontend* ActiveFrontend();  // null before StartMachine
+bool VirtualClock();
+
+// Each piece sets itself to its power-on state.
+void ResetMemory();
+void ResetVideo();
+void ResetConsole();
+void ResetKeyboard();
+void ResetMouse();
+void ResetVga();
+void ResetClock(bool virtual_clock);
+void ResetRandom(uint32_t seed);
+void ResetFiles();
+void ResetPrinter();
+void ClosePrinter();  // flushes and waits for a printer command
+void ResetPresent();  // the next present is made whatever the display shows
+
+// Memory.
+uint8_t* ColourText();
+uint8_t* MonoText();
+uint8_t* VgaMemory();
+uint8_t* DisplayedText();  // the text memory the adapter shows
+
+// Clock.
+uint64_t NowNs();
+uint64_t FrameOf(uint64_t ns);
+uint64_t FrameStartNs(uint64_t frame);
+void AdvanceVirtualClock(uint64_t ns);
+void SleepUntilNs(uint64_t ns);  // interactive only; the virtual clock is moved instead
+void WaitUntilNs(uint64_t ns);   // either clock: moves or sleeps
+
+// Console cursor (1-based), shown as the hardware cursor.
+uint8_t CursorColumn();
+uint8_t CursorRow();
+
+// Keyboard.
+// Exit code of a program ended by Ctrl-Break, as a shell reports an
+// interrupted command.
+constexpr int kCtrlBreakExitCode = 130;
+void PushKey(uint8_t ascii, uint8_t scan);  // a full buffer drops the key and rings
+void ApplyKeyEvent(const InputEvent& event);
+bool KeyWaiting();
+
+// Mouse.
+void ApplyMouseEvent(const InputEvent& event);
+bool MouseLatchPending();
+void MouseIdlePoint();  // a poll passed: release busy-loop counting and stale latches
+bool PointerVisible();
+uint16_t PointerX();
+uint16_t PointerY();
+
+// DAC contents, 256 x (r, g, b).
+uint8_t* Dac();
+void LoadDefaultPalette();
+
+// Runs the quit hook (once) when a quit was requested, then exits with 0.
+void CheckQuit();
+
+// The result code of the last file or device operation.
+void SetIoResult(uint16_t code);
+bool IoBlocked();  // an earlier failure has not been taken yet
+
+}  // namespace platform::internal

@@ -1,0 +1,107 @@
+// Presents the display to the frontend only when something it shows has
+// changed since the last present.
+#include <cstring>
+
+#include "platform/bios_video.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "platform/machine_internal.h"
+#include "platform/memory.h"
+#include "platform/vga.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t kScreenBytes = 80 * 25 * 2;
+constexpr size_t kPixels = 320 * 200;
+constexpr size_t kDacBytes = 256 * 3;
+// The cursor blinks every 8 frames and blinking characters every 16; a
+// present at each such step lets a live frontend show the blink.
+constexpr uint64_t kBlinkStepFrames = 8;
+
+struct Presented {
+  bool valid = false;
+  DisplayState state;
+  uint64_t blink_step = 0;
+  uint8_t text[kScreenBytes] = {};
+  uint8_t pixels[kPixels] = {};
+  uint8_t dac[kDacBytes] = {};
+};
+
+Presented last;
+
+DisplayState CurrentDisplay() {
+  DisplayState display;
+  display.graphics = VideoMode() == kGraphicsMode;
+  display.monochrome_adapter = Options().adapter == Adapter::Monochrome;
+  display.text_cells = internal::DisplayedText();
+  display.cursor_column = internal::CursorColumn();
+  display.cursor_row = internal::CursorRow();
+  CursorShape shape = ReadCursorShape();
+  display.cursor_start = shape.start;
+  display.cursor_end = shape.end;
+  display.cursor_visible = (shape.start & 0x20) == 0;
+  display.pointer_visible = internal::PointerVisible();
+  // The driver draws its text pointer on whole cells.
+  uint16_t mask = display.graphics ? 0xFFFF : 0xFFF8;
+  display.pointer_x = internal::PointerX() & mask;
+  display.pointer_y = internal::PointerY() & mask;
+  display.vga_pixels = internal::VgaMemory();
+  display.dac = DacPalette();
+  display.frame = FrameCount();
+  return display;
+}
+
+bool SomethingBlinks(const DisplayState& display) {
+  if (display.cursor_visible) return true;
+  for (size_t i = 1; i < kScreenBytes; i += 2) {
+    if (display.text_cells[i] & 0x80) return true;
+  }
+  return false;
+}
+
+bool SameFrame(const DisplayState& a, const DisplayState& b) {
+  if (a.graphics != b.graphics || a.pointer_visible != b.pointer_visible ||
+      a.pointer_x != b.pointer_x || a.pointer_y != b.pointer_y) {
+    return false;
+  }
+  if (a.graphics) {
+    return std::memcmp(last.pixels, a.vga_pixels, kPixels) == 0 &&
+           std::memcmp(last.dac, a.dac, kDacBytes) == 0;
+  }
+  return a.monochrome_adapter == b.monochrome_adapter && a.cursor_row == b.cursor_row &&
+         a.cursor_column == b.cursor_column && a.cursor_start == b.cursor_start &&
+         a.cursor_end == b.cursor_end && std::memcmp(last.text, a.text_cells, kScreenBytes) == 0;
+}
+
+}  // namespace
+
+void PresentIfChanged() {
+  Frontend* frontend = internal::ActiveFrontend();
+  if (!frontend) return;
+  DisplayState display = CurrentDisplay();
+  uint64_t blink_step = 0;
+  if (!display.graphics && !internal::VirtualClock() && SomethingBlinks(display)) {
+    blink_step = display.frame / kBlinkStepFrames;
+  }
+  if (last.valid && blink_step == last.blink_step && SameFrame(display, last.state)) return;
+  frontend->Present(display);
+  last.valid = true;
+  last.state = display;
+  last.blink_step = blink_step;
+  if (display.graphics) {
+    std::memcpy(last.pixels, display.vga_pixels, kPixels);
+    std::memcpy(last.dac, display.dac, kDacBytes);
+  } else {
+    std::memcpy(last.text, display.text_cells, kScreenBytes);
+  }
+}
+
+namespace internal {
+
+void ResetPresent() {
+  last.valid = false;
+}
+
+}  // namespace internal
+}  // namespace platform

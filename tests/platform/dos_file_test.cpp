@@ -1,0 +1,108 @@
+#include "platform/dos_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include "platform/fake_frontend.h"
+#include "support/harness.h"
+
+namespace {
+
+using namespace platform;
+
+class DosFileTest : public ::testing::Test {
+ protected:
+  DosFileTest() : machine_(Options(issue_)) {}
+  static MachineOptions Options(const test::ScratchDir& issue) {
+    MachineOptions options;
+    options.issue_dir = issue.path();
+    return options;
+  }
+  test::ScratchDir issue_;
+  test::FakeMachine machine_;
+};
+
+TEST_F(DosFileTest, ReadsPastTheEndAreShortNotErrors) {
+  issue_.Write("DAT/A.DAT", "abcde");
+  DosFile file;
+  FileOpen(file, "dat\\a.dat");
+  ASSERT_EQ(TakeIoResult(), 0);
+  EXPECT_EQ(FileSize(file), 5);
+  char buffer[16] = {};
+  EXPECT_EQ(FileRead(file, buffer, 3), 3u);
+  EXPECT_FALSE(FileEof(file));
+  EXPECT_EQ(FileRead(file, buffer, 16), 2u);
+  EXPECT_TRUE(FileEof(file));
+  EXPECT_EQ(FileRead(file, buffer, 16), 0u);
+  EXPECT_EQ(TakeIoResult(), 0);
+  FileClose(file);
+  EXPECT_EQ(TakeIoResult(), 0);
+}
+
+TEST_F(DosFileTest, AFailureBlocksLaterOperationsUntilTaken) {
+  issue_.Write("ZARA10.CFG", "settings");
+  DosFile missing, present;
+  FileOpen(missing, "ZARA10.KJL");
+  FileOpen(present, "ZARA10.CFG");  // skipped: the failure is not taken yet
+  EXPECT_EQ(present.fd, -1);
+  EXPECT_EQ(TakeIoResult(), kFileNotFound);
+  EXPECT_EQ(TakeIoResult(), 0);  // taking clears it
+  FileOpen(present, "ZARA10.CFG");
+  EXPECT_EQ(TakeIoResult(), 0);
+  FileClose(present);
+}
+
+TEST_F(DosFileTest, CreateWritesAndEmptiesAnExistingFile) {
+  issue_.Write("zara10.kjl", "old contents");
+  DosFile file;
+  FileCreate(file, "ZARA10.KJL");
+  EXPECT_EQ(FileWrite(file, "new", 3), 3u);
+  FileClose(file);
+  EXPECT_EQ(TakeIoResult(), 0);
+  EXPECT_EQ(issue_.Read("zara10.kjl"), "new");
+  EXPECT_FALSE(issue_.Exists("ZARA10.KJL"));
+}
+
+TEST_F(DosFileTest, ErrorsOfMisuse) {
+  issue_.Write("DAT/A.DAT", "abc");
+  DosFile file;
+  FileOpen(file, "DAT");  // a directory
+  EXPECT_EQ(TakeIoResult(), kAccessDenied);
+  FileOpen(file, "DAT\\A.DAT");
+  FileWrite(file, "x", 1);  // opened for reading
+  EXPECT_EQ(TakeIoResult(), kAccessDenied);
+  FileClose(file);
+  FileClose(file);
+  EXPECT_EQ(TakeIoResult(), kFileNotOpen);
+  char byte;
+  FileRead(file, &byte, 1);
+  EXPECT_EQ(TakeIoResult(), kFileNotOpen);
+}
+
+TEST_F(DosFileTest, RenameReplacesAndEraseRemoves) {
+  issue_.Write("ZARA10.CFG", "old");
+  issue_.Write("ZARA10.TMP", "new");
+  FileRename("ZARA10.TMP", "zara10.cfg");
+  EXPECT_EQ(TakeIoResult(), 0);
+  EXPECT_EQ(issue_.Read("ZARA10.CFG"), "new");
+  EXPECT_FALSE(issue_.Exists("ZARA10.TMP"));
+  FileErase("ZARA10.CFG");
+  EXPECT_EQ(TakeIoResult(), 0);
+  EXPECT_FALSE(issue_.Exists("ZARA10.CFG"));
+  FileErase("ZARA10.CFG");
+  EXPECT_EQ(TakeIoResult(), kFileNotFound);
+}
+
+TEST_F(DosFileTest, AFullDiskIsAWriteError) {
+  DosFile file;
+  file.fd = -1;
+  // /dev/full answers every write with ENOSPC.
+  file.fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(file.fd, 0);
+  file.writing = true;
+  EXPECT_EQ(FileWrite(file, "abc", 3), 0u);
+  EXPECT_EQ(TakeIoResult(), kDiskFull);
+  FileClose(file);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "platform/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "platform/fake_frontend.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "platform/mouse_driver.h"
+#include "platform/vga.h"
+
+namespace {
+
+void Hook() {
+  // A poll inside the hook must not start the hook again.
+  platform::KeyPressed();
+  std::fputs("hook ran\n", stderr);
+}
+
+TEST(MachineDeathTest, QuitEventRunsTheHookAtTheNextPollAndExitsWithZero) {
+  using Poll = void (*)();
+  const Poll polls[] = {
+      [] { platform::KeyPressed(); },
+      [] { platform::ReadKey(); },
+      [] { platform::MouseInterrupt(3); },
+      [] {
+        for (int i = 0; i < 4; ++i) platform::PortRead(0x3DA);
+      },
+  };
+  for (Poll poll : polls) {
+    auto run = [poll] {
+      test::FakeMachine machine({}, {}, true, /*quit_at_end=*/true);
+      platform::SetQuitHook(Hook);
+      platform::IdlePoll();  // takes the quit request
+      std::fputs("not yet\n", stderr);
+      platform::RequestQuit();  // and again, as a signal would
+      poll();
+      std::fputs("after the poll\n", stderr);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^hook ran\n$");
+  }
+}
+
+TEST(MachineDeathTest, SigtermAsksToQuit) {
+  auto run = [] {
+    test::FakeMachine machine;
+    platform::SetQuitHook(Hook);
+    std::raise(SIGTERM);
+    std::fputs("still here\n", stderr);
+    platform::KeyPressed();
+    std::fputs("after the poll\n", stderr);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^still here\nhook ran\n$");
+}
+
+TEST(Machine, PresentsOnlyWhenSomethingChanged) {
+  test::FakeMachine machine;
+  platform::IdlePoll();
+  EXPECT_EQ(machine.record->presents, 1);
+  platform::IdlePoll();
+  platform::PresentIfChanged();
+  EXPECT_EQ(machine.record->presents, 1);
+  platform::PokeByte(0xB800, 3998, 'Z');
+  platform::KeyPressed();
+  EXPECT_EQ(machine.record->presents, 2);
+  EXPECT_EQ(machine.record->text[3998], 'Z');
+  // Memory the display does not show changes nothing.
+  platform::PokeByte(0xB000, 0, 'M');
+  platform::PokeByte(0xA000, 0, 1);
+  platform::PortWrite(0x3C8, 0);
+  platform::PortWrite(0x3C9, 63);
+  platform::IdlePoll();
+  EXPECT_EQ(machine.record->presents, 2);
+}
+
+TEST(Machine, HeadlessIdlePollsAdvanceTheVirtualClockByAFrame) {
+  test::FakeMachine machine;
+  uint64_t before = platform::FrameCount();
+  for (int i = 0; i < 10; ++i) platform::KeyPressed();
+  EXPECT_EQ(platform::FrameCount(), before + 10);
+}
+
+TEST(Machine, RandomIsRepeatableWithASeedAndInRange) {
+  platform::MachineOptions options;
+  options.seed = 42;
+  std::vector<uint32_t> first, second;
+  for (std::vector<uint32_t>* run : {&first, &second}) {
+    test::FakeMachine machine(options);
+    platform::Randomize();
+    for (int i = 0; i < 200; ++i) run->push_back(platform::Random(100));
+  }
+  EXPECT_EQ(first, second);
+  for (uint32_t value : first) EXPECT_LT(value, 100u);
+  EXPECT_EQ(platform::Random(0), 0u);
+}
+
+}  // namespace
