@@ -13,6 +13,7 @@
 
 #include "platform/frontends.h"
 #include "platform/machine.h"
+#include "shell/reader.h"
 
 namespace {
 
@@ -159,11 +160,6 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   return line;
 }
 
-// TEMPORARY: stands in for the reader until the shell lands.
-int RunReaderOnMachine(const std::vector<std::string>&) {
-  return 0;
-}
-
 bool HasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -212,5 +208,5 @@ int main(int argc, char** argv) {
   }
   line.machine.state_dir = line.machine.issue_dir;
   platform::StartMachine(line.machine, MakeFrontend(line));
-  platform::ExitProgram(RunReaderOnMachine(line.dos_parameters));
+  platform::ExitProgram(RunReader(line.dos_parameters));
 }
