@@ -60,6 +60,10 @@ class Frontend {
   // True when the frontend draws on the terminal that standard error may be:
   // reports are then held back until the frontend has restored it.
   virtual bool OwnsTerminal() const { return false; }
+  // The exit code of a run ended by the frontend's quit request: not 0 when
+  // the frontend failed at its own job (a headless dump that could not be
+  // written), so that such a run never looks like a success.
+  virtual int QuitExitCode() const { return 0; }
 };
 
 }  // namespace platform

@@ -1,0 +1,104 @@
+#include "platform/headless/dumps.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/codepage.h"
+#include "platform/render.h"
+
+namespace platform::headless {
+namespace {
+
+constexpr size_t kVgaPixels = 320 * 200;
+constexpr size_t kDacBytes = 256 * 3;
+
+uint8_t CellByte(const DisplayState& display, int row, int column, int which) {
+  if (!display.text_cells) return which == 0 ? 0 : 0x07;
+  return display.text_cells[(row * kTextColumns + column) * 2 + which];
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes, std::string& error) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      error = std::strerror(put < 0 ? errno : EIO);
+      close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  if (close(fd) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ScreenDump(const DisplayState& display) {
+  std::string out;
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      AppendUtf8(out, CodePageGlyph(CellByte(display, row, column, 0)));
+    }
+    out.push_back('\n');
+  }
+  return out;
+}
+
+std::string AttrsDump(const DisplayState& display) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(kTextRows * (kTextColumns * 2 + 1));
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      uint8_t attr = CellByte(display, row, column, 1);
+      out.push_back(kHex[attr >> 4]);
+      out.push_back(kHex[attr & 0x0F]);
+    }
+    out.push_back('\n');
+  }
+  return out;
+}
+
+std::string VgaDump(const DisplayState& display) {
+  std::string out(kVgaPixels + kDacBytes, '\0');
+  if (display.vga_pixels) std::memcpy(out.data(), display.vga_pixels, kVgaPixels);
+  if (display.dac) std::memcpy(out.data() + kVgaPixels, display.dac, kDacBytes);
+  return out;
+}
+
+bool WriteDump(DumpKind kind, const DisplayState& display, const std::string& path,
+               std::string& error) {
+  switch (kind) {
+    case DumpKind::Screen:
+      return WriteFile(path, ScreenDump(display), error);
+    case DumpKind::Attrs:
+      return WriteFile(path, AttrsDump(display), error);
+    case DumpKind::Vga:
+      return WriteFile(path, VgaDump(display), error);
+    case DumpKind::Shot: {
+      // A shot is the window's picture at the start of a blink cycle, so it
+      // is the same whenever in the cycle the script takes it.
+      DisplayState still = display;
+      still.frame = 0;
+      if (WritePng(path, RenderDisplay(still, 9))) return true;
+      error = "cannot write PNG";
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace platform::headless
