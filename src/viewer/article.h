@@ -22,8 +22,8 @@ inline ArticleLine* BlankLine = nullptr;
 // Length byte (used for stored byte 0) followed by the 255 entries.
 inline CountedString<255> ScrambleTable;
 
-void FillScrambleTable();   // from the built-in constant
-void AllocateBlankLine();   // 80 blanks, no successor; never freed
+void FillScrambleTable();  // from the built-in constant
+void AllocateBlankLine();  // 80 blanks, no successor; never freed
 void LoadArticle(const CountedString<255>& path);
 void FreeArticle();
 void DescrambleLine(const CountedString<255>& stored, CountedString<80>& text);

@@ -1,4 +1,25 @@
+#include "platform/console.h"
+#include "screen/frame.h"
+#include "shell/catalogue.h"
+#include "viewer/article.h"
 #include "viewer/viewer.h"
 
-// Arrives with the article viewer; until then choosing an article returns at once.
-void OpenArticle(const CountedString<255>&, uint8_t, uint8_t, int32_t) {}
+void OpenArticle(const CountedString<255>& path, uint8_t entry_index, uint8_t print_allowed,
+                 int32_t start_line) {
+  CountedString<20> picture_path = PictureForArticle(path);
+  // An index from a damaged bookmark file may lie past the catalogue.
+  CountedString<60> title;
+  if (entry_index <= CatalogueSize) title = MenuCatalogue[entry_index].Title;
+
+  platform::ConsoleClearScreen();
+  // The title bar stands while the file loads.
+  DrawTitleBarWithTitle(title);
+  LoadArticle(path);
+
+  // Only the low 16 bits are the viewer's. A damaged bookmark may hold a
+  // value below 1, which the percentage cannot handle; it means the start.
+  int16_t top_line = static_cast<int16_t>(start_line & 0xFFFF);
+  if (top_line < 1) top_line = 1;
+  RunViewer(top_line, title, picture_path, print_allowed, entry_index);
+  FreeArticle();
+}

@@ -1,0 +1,82 @@
+#include "viewer/article.h"
+
+#include <new>
+
+#include "platform/dos_file.h"
+#include "platform/machine.h"
+
+namespace {
+
+// LineCount is 16 bits wide: a longer file is cut here rather than let the
+// count wrap round.
+constexpr int16_t kMaxArticleLines = 32767;
+
+// A run-time library ends the program when the heap is exhausted; so do we,
+// with its report and exit code.
+ArticleLine* NewLine() {
+  ArticleLine* line = new (std::nothrow) ArticleLine;
+  if (line == nullptr) {
+    platform::ReportError("Runtime error 203: heap overflow");
+    platform::ExitProgram(203);
+  }
+  return line;
+}
+
+void ReadStoredLine(platform::DosTextFile& file, CountedString<255>& stored, bool& failed) {
+  platform::TextReadLine(file, stored.Chars, stored.Length);
+  // A read that fails ends the article here; its code is taken so that no
+  // later file operation of the program inherits it.
+  if (platform::TakeIoResult() != 0) {
+    stored.Length = 0;
+    failed = true;
+  }
+}
+
+ArticleLine* DescrambledLine(const CountedString<255>& stored) {
+  ArticleLine* line = NewLine();
+  DescrambleLine(stored, line->Text);
+  line->Next = nullptr;
+  return line;
+}
+
+}  // namespace
+
+void AllocateBlankLine() {
+  BlankLine = NewLine();
+  for (int column = 0; column < 80; ++column) BlankLine->Text.Append(' ');
+  BlankLine->Next = nullptr;
+}
+
+void LoadArticle(const CountedString<255>& path) {
+  platform::DosTextFile file;
+  platform::TextOpen(file, path.View());
+  bool failed = platform::TakeIoResult() != 0;
+
+  // The first line is read even from an empty or missing file, so an article
+  // always has at least one (possibly empty) line.
+  CountedString<255> stored;
+  ReadStoredLine(file, stored, failed);
+  ArticleList.Head = ArticleList.Tail = DescrambledLine(stored);
+  ArticleList.LineCount = 1;
+
+  while (!failed && ArticleList.LineCount < kMaxArticleLines && !platform::TextEof(file)) {
+    ReadStoredLine(file, stored, failed);
+    if (failed) break;
+    ArticleLine* line = DescrambledLine(stored);
+    ArticleList.Tail->Next = line;
+    ArticleList.Tail = line;
+    ++ArticleList.LineCount;
+  }
+  platform::TextClose(file);
+  platform::TakeIoResult();
+}
+
+void FreeArticle() {
+  ArticleLine* line = ArticleList.Head;
+  while (line != nullptr) {
+    ArticleLine* next = line->Next;
+    delete line;
+    line = next;
+  }
+  ArticleList = ArticleListState{};
+}

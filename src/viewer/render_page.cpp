@@ -1,0 +1,38 @@
+#include "mouse/mouse.h"
+#include "screen/text_screen.h"
+#include "shell/settings.h"
+#include "viewer/article.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+constexpr int kFirstTextRow = 2;
+constexpr int kLastTextRow = 24;
+
+void WriteTextRow(int row, const CountedString<80>& text) {
+  // The line is laid over 80 blanks; every cell, filling blanks included,
+  // takes the colour of its own character.
+  ScratchLine.Length = 80;
+  for (int column = 0; column < 80; ++column) ScratchLine.Chars[column] = ' ';
+  for (int column = 0; column < text.Length; ++column)
+    ScratchLine.Chars[column] = text.Chars[column];
+  for (int column = 1; column <= 80; ++column) {
+    uint8_t ch = ScratchLine.Chars[column - 1];
+    PutChar(row, column, ch);
+    PutAttr(row, column, AttrTable[ch]);
+  }
+}
+
+}  // namespace
+
+void RenderPage(int16_t top_line) {
+  ArticleLine* line = ArticleList.Head;
+  for (int32_t step = 1; step < top_line && line->Next != nullptr; ++step) line = line->Next;
+
+  if (MousePresent) MouseHide();
+  for (int row = kFirstTextRow; row <= kLastTextRow; ++row) {
+    WriteTextRow(row, line->Text);
+    line = line->Next != nullptr ? line->Next : BlankLine;
+  }
+  if (MousePresent) MouseShow();
+}

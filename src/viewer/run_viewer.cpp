@@ -1,0 +1,177 @@
+#include "mouse/mouse.h"
+#include "picture/picture.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "screen/frame.h"
+#include "shell/bookmarks.h"
+#include "shell/state.h"
+#include "viewer/article.h"
+#include "viewer/status_line.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+constexpr int kStatusRow = 25;
+constexpr int kPageStep = 20;  // a page shows 23 lines: three stay in view
+
+// The viewer's state for one run of its loop.
+struct Viewer {
+  int16_t TopLine = 1;
+  CountedString<60> Title;
+  CountedString<20> PicturePath;
+  uint8_t PrintAllowed = 0;
+  uint8_t EntryIndex = 0;
+};
+
+bool InColumns(int column, int first, int last) {
+  return column >= first && column <= last;
+}
+
+void Redraw(const Viewer& viewer) {
+  RenderPage(viewer.TopLine);
+  DrawPosition(viewer.TopLine);
+}
+
+void MoveTo(Viewer& viewer, int32_t top_line) {
+  viewer.TopLine = ClampTopLine(top_line);
+  Redraw(viewer);
+}
+
+int32_t LastPageTop() {
+  return int32_t{ArticleList.LineCount} - 22;
+}
+
+void ExtendedKey(Viewer& viewer, uint8_t scan) {
+  int32_t top_line = viewer.TopLine;
+  switch (scan) {
+    case ScanHome:
+      top_line = 1;
+      break;
+    case ScanUp:
+      top_line -= 1;
+      break;
+    case ScanPgUp:
+      top_line -= kPageStep;
+      break;
+    case ScanEnd:
+      top_line = LastPageTop();
+      break;
+    case ScanDown:
+      top_line += 1;
+      break;
+    case ScanPgDn:
+      top_line += kPageStep;
+      break;
+    default:
+      break;
+  }
+  viewer.TopLine = ClampTopLine(top_line);
+  if (scan >= ScanCtrlF1 && scan <= ScanCtrlF10) {
+    Bookmark& slot = Bookmarks[scan - ScanCtrlF1 + 1];
+    slot.EntryIndex = viewer.EntryIndex;
+    slot.TopLine = viewer.TopLine;
+  }
+  Redraw(viewer);
+}
+
+void RingBell() {
+  platform::ConsoleGotoXY(1, 1);
+  platform::ConsoleWrite("\a");
+  platform::ConsoleGotoXY(1, 1);
+}
+
+void LeftButton(Viewer& viewer, uint8_t& command) {
+  int column = MouseColumn();
+  int row = MouseRow();
+  if (row != kStatusRow) return;
+  bool two_arrows = InColumns(column, 28, 29) || InColumns(column, 34, 35);
+  if (InColumns(column, 4, 9) || InColumns(column, 28, 29)) {
+    MoveTo(viewer, int32_t{viewer.TopLine} - 1);
+  } else if (InColumns(column, 16, 21) || InColumns(column, 34, 35)) {
+    MoveTo(viewer, int32_t{viewer.TopLine} + 1);
+  }
+  // The six-arrow zones scroll again on every pass while the button stays
+  // down; the two-arrow zones step once per click.
+  if (two_arrows) {
+    while (MouseLeftDown()) {
+    }
+  }
+  if (InColumns(column, 40, 45)) command = KeyEsc;
+  if (!viewer.PicturePath.Empty() && InColumns(column, 50, 54)) command = 'K';
+}
+
+void RightButton(Viewer& viewer, uint8_t& command) {
+  int column = MouseColumn();
+  int row = MouseRow();
+  if (row >= kStatusRow) {
+    int32_t top_line;
+    if (InColumns(column, 4, 9) || InColumns(column, 28, 29)) {
+      top_line = 1;
+    } else if (InColumns(column, 16, 21) || InColumns(column, 34, 35)) {
+      top_line = LastPageTop();
+    } else {
+      return;
+    }
+    MoveTo(viewer, top_line);
+    while (MouseRightDown()) {
+    }
+    return;
+  }
+  while (MouseRightDown()) {
+  }
+  command = KeyEsc;
+}
+
+void ShowArticlePicture(const Viewer& viewer) {
+  if (MousePresent) MouseHide();
+  CountedString<255> file_name;
+  file_name.Assign(viewer.PicturePath.View());
+  ShowPicture(file_name, static_cast<uint8_t>(1 - DisplayScheme));
+  if (MousePresent) MouseShow();
+  // The mode change has cleared the text screen.
+  HideCursor();
+  DrawTitleBarWithTitle(viewer.Title);
+  DrawStatusLine(1);
+  Redraw(viewer);
+}
+
+}  // namespace
+
+int16_t ClampTopLine(int32_t top_line) {
+  if (top_line > LastPageTop()) top_line = LastPageTop();
+  if (top_line < 1) top_line = 1;
+  return static_cast<int16_t>(top_line);
+}
+
+void RunViewer(int16_t top_line, const CountedString<60>& title,
+               const CountedString<20>& picture_path, uint8_t print_allowed, uint8_t entry_index) {
+  Viewer viewer{top_line, title, picture_path, print_allowed, entry_index};
+  // The start line is shown as given; the first movement brings it into range.
+  DrawStatusLine(viewer.PicturePath.Empty() ? 0 : 1);
+  DrawPosition(viewer.TopLine);
+  RenderPage(viewer.TopLine);
+
+  for (;;) {
+    uint8_t command = platform::KeyPressed() ? platform::ReadKey() : NoKey;
+    if (command == 0) {
+      ExtendedKey(viewer, platform::ReadKey());
+      // Scan codes 75 and 80 must not count as the letters K and P.
+      command = NoKey;
+    }
+    if (command == 'P' || command == 'p') {
+      if (viewer.PrintAllowed != 0) {
+        PrintArticle();
+      } else {
+        RingBell();
+      }
+    }
+    if (MousePresent) {
+      if (MouseLeftDown()) LeftButton(viewer, command);
+      if (MouseRightDown()) RightButton(viewer, command);
+    }
+    if ((command == 'K' || command == 'k') && !viewer.PicturePath.Empty()) {
+      ShowArticlePicture(viewer);
+    }
+    if (command == KeyEsc) return;
+  }
+}

@@ -1,0 +1,145 @@
+#include "article_text.h"
+
+#include <cstdio>
+
+#include "platform/codepage.h"
+#include "viewer/scramble.h"
+
+namespace tool {
+namespace {
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr char kCtrlZ = 26;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string Describe(char32_t ch) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+  // Control characters and the replacement character are named by code only.
+  if (ch < 0x20 || ch == 0x7F || ch == 0xFFFD) return code;
+  std::string text = "'";
+  platform::AppendUtf8(text, ch);
+  return text + "' (" + code + ")";
+}
+
+// The character at a 0-based character index of a UTF-8 line.
+char32_t CharacterAt(std::string_view utf8, size_t index) {
+  size_t pos = 0;
+  char32_t ch = 0xFFFD;
+  for (size_t i = 0; i <= index && pos < utf8.size(); ++i) ch = platform::NextUtf8(utf8, pos);
+  return ch;
+}
+
+bool ToCodePage(std::string_view utf8, size_t line_number, std::string& bytes,
+                PackProblem& problem) {
+  char32_t bad = 0;
+  size_t index = 0;
+  if (!platform::Utf8ToCodePage(utf8, bytes, &bad, &index)) {
+    problem = {line_number, index + 1,
+               bad == 0xFFFD ? Describe(bad) + " is not valid UTF-8 or has no code"
+                             : Describe(bad) + " is not in the code page"};
+    return false;
+  }
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (!ScrambleCode(static_cast<uint8_t>(bytes[i]))) {
+      problem = {line_number, i + 1,
+                 Describe(CharacterAt(utf8, i)) + " cannot be stored in an article file"};
+      return false;
+    }
+  }
+  return true;
+}
+
+void AppendStoredLine(std::string_view shown, std::string& article) {
+  for (size_t i = shown.size(); i-- > 0;) {
+    article.push_back(static_cast<char>(*ScrambleCode(static_cast<uint8_t>(shown[i]))));
+  }
+  article += "\r\n";
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitTextLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(kLf, start);
+    if (end == std::string_view::npos) end = text.size();
+    size_t next = end + 1;
+    if (end > start && text[end - 1] == kCr && end < text.size()) --end;
+    lines.push_back(text.substr(start, end - start));
+    start = next;
+  }
+  return lines;
+}
+
+std::vector<std::string> WrapLine(std::string_view line, size_t width) {
+  std::vector<std::string> pieces;
+  while (line.size() > width) {
+    // The last blank that leaves at most `width` characters before it.
+    size_t cut = line.find_last_of(' ', width);
+    size_t resume = cut + 1;
+    if (cut == std::string_view::npos || line.find_first_not_of(' ') > cut) {
+      cut = resume = width;  // no blank after the first word: cut the word
+    }
+    size_t end = line.find_last_not_of(' ', cut - 1);
+    pieces.emplace_back(line.substr(0, end == std::string_view::npos ? cut : end + 1));
+    size_t rest = line.find_first_not_of(' ', resume);
+    line = rest == std::string_view::npos ? std::string_view{} : line.substr(rest);
+    if (line.empty()) return pieces;
+  }
+  pieces.emplace_back(line);
+  return pieces;
+}
+
+bool PackArticle(std::string_view utf8, bool wrap, std::string& article, PackProblem& problem) {
+  if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    utf8.remove_prefix(kByteOrderMark.size());
+  }
+  article.clear();
+  std::string bytes;
+  size_t line_number = 0;
+  for (std::string_view line : SplitTextLines(utf8)) {
+    ++line_number;
+    if (!ToCodePage(line, line_number, bytes, problem)) return false;
+    if (bytes.size() > kArticleWidth && !wrap) {
+      problem = {line_number, kArticleWidth + 1,
+                 "line is longer than " + std::to_string(kArticleWidth) + " characters (" +
+                     std::to_string(bytes.size()) + "; " +
+                     Describe(CharacterAt(line, kArticleWidth)) +
+                     " is the first past the end); use --wrap to break it"};
+      return false;
+    }
+    for (const std::string& piece : WrapLine(bytes, kArticleWidth))
+      AppendStoredLine(piece, article);
+  }
+  return true;
+}
+
+std::string UnpackArticle(std::string_view article, std::vector<size_t>* long_lines) {
+  const auto& block = ScrambleBlock();
+  std::string text;
+  std::string shown;
+  size_t line_number = 0;
+  size_t pos = 0;
+  size_t end = article.find(kCtrlZ);
+  if (end != std::string_view::npos) article = article.substr(0, end);
+  while (pos < article.size()) {
+    size_t line_end = article.find(kCr, pos);
+    if (line_end == std::string_view::npos) line_end = article.size();
+    shown.clear();
+    for (size_t i = line_end; i-- > pos;) {
+      shown.push_back(static_cast<char>(block[static_cast<uint8_t>(article[i])]));
+    }
+    ++line_number;
+    if (long_lines && shown.size() > kArticleWidth) long_lines->push_back(line_number);
+    text += platform::CodePageToUtf8(shown);
+    text += kLf;
+    pos = line_end + 1;
+    if (line_end < article.size() && pos < article.size() && article[pos] == kLf) ++pos;
+  }
+  return text;
+}
+
+}  // namespace tool
