@@ -172,7 +172,7 @@ std::unique_ptr<platform::Frontend> MakeFrontend(const CommandLine& line) {
   const platform::FrontendOptions& options = line.frontend_options;
   if (line.frontend == "headless") {
     if (!line.script_given) Fail("--frontend=headless needs --script=FILE ('-' = standard input)");
-    error = "the headless frontend is not built yet";  // TEMPORARY until it lands
+    frontend = platform::MakeHeadlessFrontend(options, error);
   } else if (line.frontend == "sdl") {
     frontend = platform::MakeSdlFrontend(options, error);
   } else if (line.frontend == "term") {

@@ -118,7 +118,7 @@ void CheckQuit() {
   if (!quit_requested || quitting) return;
   quitting = true;
   if (quit_hook) quit_hook();
-  ExitProgram(0);
+  ExitProgram(frontend ? frontend->QuitExitCode() : 0);
 }
 
 }  // namespace internal
