@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/harness.h"
+
+namespace {
+
+test::RunResult RunZara10(std::vector<std::string> args) {
+  args.insert(args.begin(), test::ReaderBinary());
+  return test::RunProgram(args);
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  test::RunResult help = RunZara10({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("usage: zara10 [DOS parameters] [--options]"), std::string::npos);
+  EXPECT_NE(help.out.find("--printer='|COMMAND'"), std::string::npos);
+  test::RunResult version = RunZara10({"M", "--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out.rfind("zara10 ", 0), 0u);
+}
+
+TEST(CommandLine, ErrorsEndWithCodeTwoAndSayWhat) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"S", "--issue"}, "--issue needs a value"},
+      {{"--adapter=cga"}, "--adapter must be colour or mono"},
+      {{"--frontend=x11"}, "--frontend must be auto, sdl, term or headless"},
+      {{"--seed=-1"}, "--seed must be a number"},
+      {{"--seed=12x"}, "--seed must be a number"},
+      {{"--cell-width=7"}, "--cell-width must be 8 or 9"},
+      {{"--scale=0"}, "--scale must be a number from 1 to 16"},
+      {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+      {{"--printer=|"}, "needs a command"},
+      {{"--frontend=headless"}, "--frontend=headless needs --script=FILE"},
+      // Standard input is a pipe here: no terminal, and no window either.
+      {{"--frontend=auto"}, "--frontend=headless --script=FILE"},
+  };
+  for (const Case& c : cases) {
+    test::RunResult result = RunZara10(c.args);
+    EXPECT_EQ(result.exit_code, 2) << c.args[0];
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.args[0] << ": " << result.err;
+    EXPECT_EQ(result.err.rfind("zara10: ", 0), 0u) << result.err;
+  }
+}
+
+}  // namespace
