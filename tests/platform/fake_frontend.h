@@ -18,6 +18,7 @@ class FakeFrontend : public platform::Frontend {
     int presents = 0;
     int bells = 0;
     int waits = 0;
+    std::vector<int> timeouts_ms;  // of every WaitEvent call
     platform::DisplayState last;
     std::vector<uint8_t> text;  // the last presented text cells
   };
@@ -30,8 +31,9 @@ class FakeFrontend : public platform::Frontend {
     record_->last = display;
     record_->text.assign(display.text_cells, display.text_cells + 4000);
   }
-  bool WaitEvent(platform::InputEvent& event, int) override {
+  bool WaitEvent(platform::InputEvent& event, int timeout_ms) override {
     ++record_->waits;
+    record_->timeouts_ms.push_back(timeout_ms);
     if (events.empty()) {
       if (!quit_at_end_) return false;
       event = platform::InputEvent{};
@@ -44,9 +46,10 @@ class FakeFrontend : public platform::Frontend {
   }
   void Bell() override { ++record_->bells; }
   bool HasPointer() const override { return has_pointer_; }
-  bool VirtualClock() const override { return true; }
+  bool VirtualClock() const override { return virtual_clock; }
 
   std::deque<platform::InputEvent> events;
+  bool virtual_clock = true;
 
  private:
   std::shared_ptr<Record> record_;
@@ -82,8 +85,9 @@ struct FakeMachine {
 
   explicit FakeMachine(platform::MachineOptions options = {},
                        std::vector<platform::InputEvent> events = {}, bool has_pointer = true,
-                       bool quit_at_end = false) {
+                       bool quit_at_end = false, bool virtual_clock = true) {
     auto fake = std::make_unique<FakeFrontend>(record, has_pointer, quit_at_end);
+    fake->virtual_clock = virtual_clock;
     fake->events.assign(events.begin(), events.end());
     frontend = fake.get();
     platform::StartMachine(options, std::move(fake));

@@ -99,3 +99,29 @@ TEST(Machine, RandomIsRepeatableWithASeedAndInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Machine, LiveFrontendsWaitAFrameWhenIdleAndNotAtAllWhenBusy) {
+  test::FakeMachine machine({}, {test::KeyEvent('a', 0, true), test::KeyEvent('b')}, true, false,
+                            /*virtual_clock=*/false);
+  EXPECT_TRUE(platform::KeyPressed());  // idle: waits up to a frame, gets both keys
+  EXPECT_EQ(platform::ReadKey(), 'a');
+  platform::IdlePoll();  // 'b' is still waiting: the frontend is asked without waiting
+  EXPECT_EQ(platform::ReadKey(), 'b');
+  EXPECT_FALSE(platform::KeyPressed());
+  const std::vector<int> expected = {14, 0, 0, 14};
+  EXPECT_EQ(machine.record->timeouts_ms, expected);
+}
+
+TEST(Machine, LiveRetraceBitAlternatesWhenPolled) {
+  test::FakeMachine machine({}, {}, true, false, /*virtual_clock=*/false);
+  uint8_t previous = platform::PortRead(0x3DA) & 0x08;
+  for (int i = 0; i < 6; ++i) {
+    uint8_t bit = platform::PortRead(0x3DA) & 0x08;
+    EXPECT_NE(bit, previous) << i;  // a spinning read waits for the next edge
+    previous = bit;
+  }
+}
+
+}  // namespace
