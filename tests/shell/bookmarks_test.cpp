@@ -1,0 +1,83 @@
+#include "shell/bookmarks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/fake_frontend.h"
+#include "support/harness.h"
+
+namespace {
+
+std::string Pattern(size_t length) {
+  std::string bytes;
+  for (size_t i = 0; i < length; ++i) bytes.push_back(static_cast<char>(i * 3 + 1));
+  return bytes;
+}
+
+class BookmarksTest : public ::testing::Test {
+ protected:
+  BookmarksTest() : machine_(Options()) {}
+  platform::MachineOptions Options() {
+    platform::MachineOptions options;
+    options.issue_dir = dir_.path();
+    return options;
+  }
+  void Dirty() {
+    for (Bookmark& slot : Bookmarks) slot = Bookmark{77, -5};
+  }
+  test::ScratchDir dir_;
+  test::FakeMachine machine_;
+};
+
+// Loading then saving shows what was taken in: 50 bytes, or ten empty slots.
+TEST_F(BookmarksTest, LoadTakesTheFirstFiftyBytesOfALongEnoughFile) {
+  struct Case {
+    int length;  // -1: no file
+    std::string saved;
+  };
+  const Case cases[] = {
+      {-1, std::string(50, '\0')}, {0, std::string(50, '\0')}, {49, std::string(50, '\0')},
+      {50, Pattern(50)},           {60, Pattern(50)},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_ / BookmarkFile);
+    if (c.length >= 0) dir_.Write(BookmarkFile, Pattern(static_cast<size_t>(c.length)));
+    Dirty();
+    LoadBookmarks();
+    SaveBookmarks();
+    EXPECT_EQ(dir_.Read(BookmarkFile), c.saved) << c.length;
+  }
+}
+
+TEST_F(BookmarksTest, SlotsAreIndexThenLittleEndianTopLine) {
+  std::string bytes(50, '\0');
+  bytes.replace(5, 5, std::string("\x33\x78\x00\x00\x00", 5));   // slot 2: entry 51, line 120
+  bytes.replace(45, 5, std::string("\x01\xFF\xFF\xFF\xFF", 5));  // slot 10: line -1
+  dir_.Write(BookmarkFile, bytes);
+  LoadBookmarks();
+  EXPECT_EQ(Bookmarks[1].EntryIndex, 0);
+  EXPECT_EQ(Bookmarks[2].EntryIndex, 51);
+  EXPECT_EQ(Bookmarks[2].TopLine, 120);
+  EXPECT_EQ(Bookmarks[10].EntryIndex, 1);
+  EXPECT_EQ(Bookmarks[10].TopLine, -1);
+
+  Bookmarks[3] = Bookmark{36, 0x01020304};
+  SaveBookmarks();
+  std::string saved = dir_.Read(BookmarkFile);
+  ASSERT_EQ(saved.size(), 50u);
+  EXPECT_EQ(saved.substr(10, 5), std::string("\x24\x04\x03\x02\x01", 5));
+  EXPECT_EQ(saved.substr(5, 5), bytes.substr(5, 5));
+  EXPECT_FALSE(dir_.Exists("ZARA10.KJ$"));
+}
+
+TEST_F(BookmarksTest, FailedSaveKeepsTheOldFile) {
+  dir_.Write(BookmarkFile, Pattern(60));
+  std::filesystem::create_directory(dir_ / "ZARA10.KJ$");
+  Dirty();
+  SaveBookmarks();
+  EXPECT_EQ(dir_.Read(BookmarkFile), Pattern(60));
+}
+
+}  // namespace
