@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -205,6 +206,10 @@ int main(int argc, char** argv) {
   if (line.version) {
     std::puts("zara10 0.1.0");
     return 0;
+  }
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(line.machine.issue_dir, ignored)) {
+    Fail("no issue directory '" + line.machine.issue_dir + "'");
   }
   line.machine.state_dir = line.machine.issue_dir;
   platform::StartMachine(line.machine, MakeFrontend(line));

@@ -15,6 +15,9 @@ void Apply(const InputEvent& event) {
       internal::ApplyMouseEvent(event);
       break;
     case InputEvent::Kind::Quit:
+      // Asked again while the hook runs: the hook is waiting for input that
+      // will not come, so end now rather than hang.
+      if (internal::Quitting()) ExitProgram(internal::ActiveFrontend()->QuitExitCode());
       RequestQuit();
       break;
     case InputEvent::Kind::None:

@@ -114,6 +114,10 @@ Frontend* ActiveFrontend() {
   return frontend.get();
 }
 
+bool Quitting() {
+  return quitting;
+}
+
 void CheckQuit() {
   if (!quit_requested || quitting) return;
   quitting = true;

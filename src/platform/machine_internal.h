@@ -73,6 +73,7 @@ void LoadDefaultPalette();
 
 // Runs the quit hook (once) when a quit was requested, then exits with 0.
 void CheckQuit();
+bool Quitting();  // the quit hook is running
 
 // The result code of the last file or device operation.
 void SetIoResult(uint16_t code);

@@ -55,7 +55,9 @@ MouseRegisters ReadState(MouseRead read) {
 }  // namespace
 
 MouseRegisters MouseInterrupt(uint16_t function, MouseRead read) {
-  internal::CheckQuit();
+  // Only a state read is a poll: a quit never starts between a hide and
+  // its show.
+  if (function == 3) internal::CheckQuit();
   MouseRegisters out;
   if (!Present()) return out;
   switch (function) {

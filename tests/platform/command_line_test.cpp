@@ -51,3 +51,26 @@ TEST(CommandLine, ErrorsEndWithCodeTwoAndSayWhat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, PortOptionsAreTakenOutBeforeTheDosParameters) {
+  test::ScratchDir issue;
+  // S and N answer both start-up questions, whatever options stand between.
+  test::RunResult run = test::RunReader(issue, "screen " + (issue / "s.txt") + "\n",
+                                        {"S", "--seed=7", "--adapter=color", "N"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  std::string screen = issue.Read("s.txt");
+  EXPECT_EQ(screen.find("vagy"), std::string::npos) << screen;
+  EXPECT_FALSE(screen.empty());
+}
+
+TEST(CommandLine, AMissingIssueDirectoryIsAnError) {
+  test::ScratchDir scratch;
+  test::RunResult run =
+      RunZara10({"--frontend=headless", "--script=-", "--issue=" + (scratch / "nowhere")});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("no issue directory"), std::string::npos) << run.err;
+}
+
+}  // namespace

@@ -16,8 +16,9 @@
 namespace {
 
 void Hook() {
-  // A poll inside the hook must not start the hook again.
-  platform::KeyPressed();
+  // Polls inside the hook must not start the hook again.
+  platform::PortRead(0x3DA);
+  platform::MouseInterrupt(3);
   std::fputs("hook ran\n", stderr);
 }
 
@@ -122,6 +123,37 @@ TEST(Machine, LiveRetraceBitAlternatesWhenPolled) {
     EXPECT_NE(bit, previous) << i;  // a spinning read waits for the next edge
     previous = bit;
   }
+}
+
+}  // namespace
+
+namespace {
+
+void WaitingHook() {
+  std::fputs("in hook\n", stderr);
+  platform::ReadKey();  // no key will come: the frontend only says quit
+  std::fputs("after the key\n", stderr);
+}
+
+TEST(MachineDeathTest, AQuitWhileTheHookWaitsForInputEndsTheRun) {
+  auto run = [] {
+    test::FakeMachine machine({}, {}, true, /*quit_at_end=*/true);
+    platform::SetQuitHook(WaitingHook);
+    platform::KeyPressed();
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^in hook\n$");
+}
+
+TEST(Machine, HideAndShowAreNoPolls) {
+  // A quit request waits for a real poll; it never cuts into a hide/show
+  // bracket.
+  test::FakeMachine machine;
+  platform::SetQuitHook([] { std::abort(); });
+  platform::MouseInterrupt(0);
+  platform::RequestQuit();
+  platform::MouseInterrupt(2);
+  platform::MouseInterrupt(1);
+  SUCCEED();
 }
 
 }  // namespace
