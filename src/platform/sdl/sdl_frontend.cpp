@@ -1,10 +1,295 @@
+// The window frontend: the emulated PC's screen in an SDL2 window, its
+// keyboard and mouse fed back in, its bell through SDL audio.
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
 #include "platform/frontends.h"
+#include "platform/render.h"
+#include "platform/sdl/sdl_bell.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_layout.h"
+#include "platform/sdl/sdl_surface.h"
 
 namespace platform {
+namespace {
 
-std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions&, std::string& error) {
-  error = "the window frontend is not built yet";
-  return nullptr;
+constexpr size_t kTextBytes = 80 * 25 * 2;
+constexpr size_t kPixelBytes = 320 * 200;
+constexpr size_t kDacBytes = 256 * 3;
+
+class SdlFrontend : public Frontend {
+ public:
+  SdlFrontend(SDL_Window* window, int cell_width) : window_(window), cell_width_(cell_width) {}
+  ~SdlFrontend() override;
+
+  void Present(const DisplayState& display) override;
+  bool WaitEvent(InputEvent& event, int timeout_ms) override;
+  void Bell() override { bell_.Ring(); }
+  bool HasPointer() const override { return true; }
+
+ private:
+  sdl::FrameShape Frame() const;
+  sdl::Rect Content() const;
+  void DrawAll();
+  void DrawRows(int first_row, int end_row);
+  void Handle(const SDL_Event& event);
+  void HandleKey(const SDL_KeyboardEvent& key);
+  void HandleWindow(const SDL_WindowEvent& window);
+  void PushMouse(int window_x, int window_y);
+  bool TakePending(InputEvent& event);
+
+  SDL_Window* window_;
+  int cell_width_;
+  // The display as last presented, in copies of our own: the platform's
+  // pointers are only good until the next call into it.
+  std::array<uint8_t, kTextBytes> text_{};
+  std::array<uint8_t, kPixelBytes> pixels_{};
+  std::array<uint8_t, kDacBytes> dac_{};
+  bool graphics_ = false;
+  RgbImage image_;  // what the window shows, before scaling
+  sdl::Bell bell_;
+  std::deque<InputEvent> pending_;
+  uint8_t buttons_ = 0;
+};
+
+SdlFrontend::~SdlFrontend() {
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+sdl::FrameShape SdlFrontend::Frame() const {
+  return graphics_ ? sdl::GraphicsFrame() : sdl::TextFrame(cell_width_);
+}
+
+sdl::Rect SdlFrontend::Content() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return sdl::ContentRect(width, height, Frame());
+}
+
+void SdlFrontend::Present(const DisplayState& display) {
+  DisplayState copy = display;
+  if (display.text_cells) {
+    std::memcpy(text_.data(), display.text_cells, kTextBytes);
+    copy.text_cells = text_.data();
+  }
+  if (display.vga_pixels) {
+    std::memcpy(pixels_.data(), display.vga_pixels, kPixelBytes);
+    copy.vga_pixels = pixels_.data();
+  }
+  if (display.dac) {
+    std::memcpy(dac_.data(), display.dac, kDacBytes);
+    copy.dac = dac_.data();
+  }
+  RgbImage next = RenderDisplay(copy, cell_width_);
+  bool mode_changed = display.graphics != graphics_ || next.width != image_.width;
+  graphics_ = display.graphics;
+  sdl::RowRange changed = sdl::ChangedRows(image_, next);
+  image_ = std::move(next);
+  if (mode_changed) {
+    DrawAll();
+  } else if (changed.first != changed.end) {
+    // A blink or one changed line costs a band of the window, not all of it.
+    DrawRows(changed.first, changed.end);
+  }
+}
+
+void SdlFrontend::DrawAll() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  sdl::FrameShape frame = Frame();
+  int scale = frame.doubling * sdl::FitScale(surface->w, surface->h, frame);
+  sdl::BlitRows(image_, 0, image_.height, scale, sdl::ContentRect(surface->w, surface->h, frame),
+                surface);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void SdlFrontend::DrawRows(int first_row, int end_row) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  sdl::FrameShape frame = Frame();
+  int scale = frame.doubling * sdl::FitScale(surface->w, surface->h, frame);
+  sdl::Rect content = sdl::ContentRect(surface->w, surface->h, frame);
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  sdl::BlitRows(image_, first_row, end_row, scale, content, surface);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_Rect band{content.x, content.y + first_row * scale, content.width,
+                (end_row - first_row) * scale};
+  SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (SDL_IntersectRect(&band, &whole, &band)) SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+}
+
+bool SdlFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
+  bell_.Tick();
+  if (TakePending(event)) return true;
+  uint64_t deadline_ms = SDL_GetTicks64() + static_cast<uint64_t>(std::max(timeout_ms, 0));
+  for (;;) {
+    SDL_Event sdl_event;
+    uint64_t now_ms = SDL_GetTicks64();
+    bool got = now_ms < deadline_ms
+                   ? SDL_WaitEventTimeout(&sdl_event, static_cast<int>(deadline_ms - now_ms))
+                   : SDL_PollEvent(&sdl_event);
+    if (!got) return false;
+    Handle(sdl_event);
+    if (TakePending(event)) return true;
+  }
+}
+
+bool SdlFrontend::TakePending(InputEvent& event) {
+  if (pending_.empty()) return false;
+  event = pending_.front();
+  pending_.pop_front();
+  // Events already queued (keys typed together, a button with its motion)
+  // are taken by the platform before the program goes on.
+  SDL_PumpEvents();
+  event.more = !pending_.empty() ||
+               SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  return true;
+}
+
+void SdlFrontend::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      pending_.push_back(InputEvent{.kind = InputEvent::Kind::Quit});
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindow(event.window);
+      break;
+    case SDL_KEYDOWN:
+      HandleKey(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      if (sdl::TextWanted(static_cast<uint16_t>(SDL_GetModState()))) {
+        for (const InputEvent& key : sdl::TextKeys(event.text.text)) pending_.push_back(key);
+      }
+      break;
+    case SDL_MOUSEMOTION: {
+      // Only the newest position matters; button events carry their own.
+      SDL_Event later;
+      SDL_PumpEvents();
+      if (SDL_PeepEvents(&later, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) break;
+      PushMouse(event.motion.x, event.motion.y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      uint8_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
+                    : event.button.button == SDL_BUTTON_RIGHT ? 2
+                                                              : 0;
+      if (!bit) break;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        buttons_ |= bit;
+      } else {
+        buttons_ &= static_cast<uint8_t>(~bit);
+      }
+      PushMouse(event.button.x, event.button.y);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlFrontend::HandleKey(const SDL_KeyboardEvent& key) {
+  if (key.keysym.scancode == SDL_SCANCODE_F11) {
+    if (!key.repeat) {
+      bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    return;
+  }
+  if (auto bios = sdl::KeyFromSdl(key.keysym.scancode, key.keysym.sym, key.keysym.mod)) {
+    pending_.push_back(*bios);
+  }
+}
+
+void SdlFrontend::HandleWindow(const SDL_WindowEvent& window) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      pending_.push_back(InputEvent{.kind = InputEvent::Kind::Quit});
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+      DrawAll();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // The button-up may go to another window: let go of what is held.
+      if (buttons_) {
+        buttons_ = 0;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        PushMouse(x, y);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlFrontend::PushMouse(int window_x, int window_y) {
+  sdl::DriverPosition position = sdl::WindowToDriver(window_x, window_y, Content());
+  InputEvent event;
+  event.kind = InputEvent::Kind::Mouse;
+  event.mouse_x = position.x;
+  event.mouse_y = position.y;
+  event.buttons = buttons_;
+  pending_.push_back(event);
+}
+
+// Without a display server SDL would try to take over the console's
+// framebuffer; that is not a window, and the terminal frontend does it
+// better.
+bool DisplayThere(std::string& error) {
+  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+    return true;
+  error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions& options, std::string& error) {
+  if (!DisplayThere(error)) return nullptr;
+  // The platform has its own SIGTERM/SIGHUP handling; an idle reader may
+  // let the screen saver start.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open the display: ") + SDL_GetError();
+    return nullptr;
+  }
+  // On X11 the window surface goes straight to the server (shared memory);
+  // the default would start an OpenGL renderer, which under a software GL
+  // costs threads and tens of megabytes for nothing.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  int cell_width = options.cell_width == 8 ? 8 : 9;
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
+  int scale = sdl::ChooseScale(options.scale, desktop.w, desktop.h, cell_width);
+  sdl::FrameShape frame = sdl::TextFrame(cell_width);
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow("zara10", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        frame.width * scale, frame.height * scale, flags);
+  if (!window || !SDL_GetWindowSurface(window)) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, frame.width, frame.height);
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  return std::make_unique<SdlFrontend>(window, cell_width);
 }
 
 }  // namespace platform

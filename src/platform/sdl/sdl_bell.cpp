@@ -1,0 +1,70 @@
+#include "platform/sdl/sdl_bell.h"
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+namespace platform::sdl {
+namespace {
+
+// The BIOS beep: timer divisor 533h, 1193182 Hz / 1331 = 896 Hz.
+constexpr int kBeepFrequencyHz = 896;
+constexpr int kBeepDurationMs = 200;
+constexpr int kSampleRateHz = 22050;
+constexpr int16_t kAmplitude = 6000;  // well below full scale: a bell, not an alarm
+// Time the device is kept open after the samples were queued.
+constexpr int kCloseMarginMs = 100;
+
+}  // namespace
+
+void FillBeep(int16_t* samples, int count, int rate_hz, int frequency_hz) {
+  for (int i = 0; i < count; ++i) {
+    // The phase in half-periods: even = high, odd = low.
+    int64_t half_periods = int64_t{i} * frequency_hz * 2 / rate_hz;
+    samples[i] = (half_periods % 2 == 0) ? kAmplitude : static_cast<int16_t>(-kAmplitude);
+  }
+}
+
+Bell::~Bell() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  if (audio_initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Bell::Ring() {
+  if (audio_failed_) return;
+  if (!audio_initialised_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audio_failed_ = true;
+      return;
+    }
+    audio_initialised_ = true;
+  }
+  if (!device_) {
+    SDL_AudioSpec want{};
+    want.freq = kSampleRateHz;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!device_) {
+      audio_failed_ = true;
+      return;
+    }
+  }
+  // A bell that rings while one still sounds replaces it, as a speaker does.
+  SDL_ClearQueuedAudio(device_);
+  std::vector<int16_t> samples(kSampleRateHz * kBeepDurationMs / 1000);
+  FillBeep(samples.data(), static_cast<int>(samples.size()), kSampleRateHz, kBeepFrequencyHz);
+  SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+  SDL_PauseAudioDevice(device_, 0);
+  close_after_ms_ = SDL_GetTicks64() + kBeepDurationMs + kCloseMarginMs;
+}
+
+void Bell::Tick() {
+  if (!device_ || SDL_GetTicks64() < close_after_ms_) return;
+  if (SDL_GetQueuedAudioSize(device_) > 0) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+}
+
+}  // namespace platform::sdl

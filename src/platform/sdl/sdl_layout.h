@@ -1,0 +1,40 @@
+// Where the emulated screen sits in the window, and how a window position
+// becomes a mouse position in driver units. Pure arithmetic, no SDL.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::sdl {
+
+// The picture the VGA sends to the monitor: text 720x400 (9-dot cells) or
+// 640x400 (8-dot cells); mode 13h's 320x200 goes out doubled both ways as
+// 640x400. Both modes thus share the height of 400 lines.
+struct FrameShape {
+  int width = 720, height = 400;                // in monitor pixels
+  int source_width = 720, source_height = 400;  // the rendered image
+  int doubling = 1;                             // monitor pixels per rendered pixel (2 in mode 13h)
+};
+FrameShape TextFrame(int cell_width);
+FrameShape GraphicsFrame();
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The window size of --scale=N for the text frame. Automatic (0): the
+// largest N that fits 90% of the desktop, at least 1.
+int ChooseScale(int requested_scale, int desktop_width, int desktop_height, int cell_width);
+
+// The largest whole number of window pixels per monitor pixel that fits
+// (at least 1), the frame centred, the rest black.
+int FitScale(int window_width, int window_height, const FrameShape& frame);
+Rect ContentRect(int window_width, int window_height, const FrameShape& frame);
+
+// The mouse driver's 640x200 virtual screen spread over the content rect,
+// whatever the mode and the window size; outside it, the nearest edge.
+struct DriverPosition {
+  uint16_t x = 0, y = 0;
+};
+DriverPosition WindowToDriver(int window_x, int window_y, const Rect& content);
+
+}  // namespace platform::sdl
