@@ -25,11 +25,17 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kConvert = "/usr/bin/convert-im6.q16";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Sleep(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
-bool Before(Clock::time_point deadline) { return Clock::now() < deadline; }
+bool Before(Clock::time_point deadline) {
+  return Clock::now() < deadline;
+}
 
-Clock::time_point After(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
+Clock::time_point After(int ms) {
+  return Clock::now() + std::chrono::milliseconds(ms);
+}
 
 // P6 header fields are separated by white space and may carry comments.
 bool ReadPpmNumber(const std::string& data, size_t& pos, int& value) {
@@ -141,9 +147,9 @@ XServer::XServer() {
   std::string report =
       "printf '%s %s %s\\n' \"$DISPLAY\" \"$XAUTHORITY\" \"$$\" > \"$0.tmp\" && "
       "mv \"$0.tmp\" \"$0\" && exec sleep 900";
-  runner_ = Spawn({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1600x1200x24", "/bin/sh", "-c",
-                   report, info},
-                  "", info_dir_ + "/xvfb-run.err");
+  runner_ = Spawn(
+      {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1600x1200x24", "/bin/sh", "-c", report, info},
+      "", info_dir_ + "/xvfb-run.err");
   for (auto deadline = After(30000); Before(deadline); Sleep(50)) {
     std::ifstream in(info);
     std::string display, authority;

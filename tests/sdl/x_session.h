@@ -26,8 +26,7 @@ Picture ReadPicture(const std::string& path);
 long DifferentPixels(const Picture& a, const Picture& b);
 // The window-sized picture of an image scaled up by whole numbers and
 // centred in a black window, as the window frontend shows it.
-Picture Scaled(const Picture& image, int scale_x, int scale_y, int window_width,
-               int window_height);
+Picture Scaled(const Picture& image, int scale_x, int scale_y, int window_width, int window_height);
 
 class XServer {
  public:
