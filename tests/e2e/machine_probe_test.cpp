@@ -164,4 +164,13 @@ TEST(MachineProbe, ScriptErrorsStopBeforeTheStart) {
   EXPECT_FALSE(dir.Exists("s.txt"));
 }
 
+TEST(MachineProbe, ADumpThatCannotBeWrittenEndsTheRunWithAnError) {
+  test::ScratchDir dir;
+  dir.Write("taken/file", "");  // "taken" is a folder, so no dump can be written there
+  test::RunResult run = RunProbe(dir, "'a' screen taken 'b' screen s.txt");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, "zara10: script.txt:1: cannot write taken: Is a directory\n");
+  EXPECT_FALSE(dir.Exists("s.txt"));
+}
+
 }  // namespace
