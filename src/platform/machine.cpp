@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/dos_file.h"
 #include "platform/machine_internal.h"
 
 namespace platform {
@@ -90,6 +91,22 @@ void ReportError(const std::string& line) {
   } else {
     WriteReport(line);
   }
+}
+
+void RunTimeError(uint16_t code, std::string_view what) {
+  std::string line = "Runtime error " + std::to_string(code);
+  if (!what.empty()) line += ": " + std::string(what);
+  if (!quitting) {
+    quitting = true;
+    if (quit_hook) quit_hook();
+  }
+  ReportError(line);
+  ExitProgram(code > 255 ? 255 : code);
+}
+
+void CheckIoResult(std::string_view what) {
+  uint16_t code = TakeIoResult();
+  if (code != 0) RunTimeError(code, what);
 }
 
 const MachineOptions& Options() {

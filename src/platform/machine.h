@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/frontend.h"
 
@@ -14,8 +15,8 @@ namespace platform {
 enum class Adapter : uint8_t { Colour, Monochrome };
 
 struct MachineOptions {
-  std::string issue_dir = ".";   // DOS paths resolve inside it
-  std::string state_dir;         // where ZARA10.CFG/.KJL and LPT1.PRN live; empty = issue_dir
+  std::string issue_dir = ".";  // DOS paths resolve inside it
+  std::string state_dir;        // where ZARA10.CFG/.KJL and LPT1.PRN live; empty = issue_dir
   Adapter adapter = Adapter::Colour;
   std::string printer;           // "" = LPT1.PRN in state dir; "|cmd" = pipe; else a file
   std::optional<uint32_t> seed;  // pseudo-random seed; none = from the clock
@@ -31,6 +32,13 @@ void StopMachine();
 // A one-line report for standard error ("zara10: ..."), held back until
 // StopMachine when the frontend owns the terminal, written at once otherwise.
 void ReportError(const std::string& line);
+// The run-time library's halting check. Reports "Runtime error N" (and
+// what, when given) and ends the program with exit code N (255 at most).
+// The quit hook runs first, so that what the session set (bookmarks) is
+// kept as at any other end.
+[[noreturn]] void RunTimeError(uint16_t code, std::string_view what = {});
+// Takes the result of the last file operation; a failure is a RunTimeError.
+void CheckIoResult(std::string_view what = {});
 const MachineOptions& Options();
 Frontend& CurrentFrontend();
 

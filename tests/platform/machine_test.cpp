@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/clock.h"
+#include "platform/dos_file.h"
 #include "platform/fake_frontend.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
@@ -154,6 +155,22 @@ TEST(Machine, HideAndShowAreNoPolls) {
   platform::MouseInterrupt(2);
   platform::MouseInterrupt(1);
   SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MachineDeathTest, AFailedCheckIsARunTimeErrorAfterTheQuitHook) {
+  auto run = [] {
+    test::FakeMachine machine;
+    platform::SetQuitHook([] { std::fputs("saved\n", stderr); });
+    platform::DosFile file;
+    platform::FileOpen(file, "GFX\\NONE.PCX");
+    platform::CheckIoResult("GFX\\NONE.PCX");
+    std::fputs("went on\n", stderr);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(3), "^saved\nRuntime error 3: GFX.NONE.PCX\n$");
 }
 
 }  // namespace
