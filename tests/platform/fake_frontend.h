@@ -47,9 +47,11 @@ class FakeFrontend : public platform::Frontend {
   void Bell() override { ++record_->bells; }
   bool HasPointer() const override { return has_pointer_; }
   bool VirtualClock() const override { return virtual_clock; }
+  bool OwnsTerminal() const override { return owns_terminal; }
 
   std::deque<platform::InputEvent> events;
   bool virtual_clock = true;
+  bool owns_terminal = false;
 
  private:
   std::shared_ptr<Record> record_;

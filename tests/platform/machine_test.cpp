@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
@@ -171,6 +173,40 @@ TEST(MachineDeathTest, AFailedCheckIsARunTimeErrorAfterTheQuitHook) {
     std::fputs("went on\n", stderr);
   };
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(3), "^saved\nRuntime error 3: GFX.NONE.PCX\n$");
+}
+
+}  // namespace
+
+namespace {
+
+std::string Drain(int fd) {
+  std::string text;
+  char buffer[256];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  return text;
+}
+
+TEST(Machine, ReportsWaitForAFrontendThatOwnsTheTerminal) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  int saved_stderr = dup(STDERR_FILENO);
+  dup2(slave, STDERR_FILENO);
+  std::string before_stop, after_stop;
+  {
+    test::FakeMachine machine;
+    machine.frontend->owns_terminal = true;
+    platform::ReportError("zara10: held back");
+    before_stop = Drain(master);
+    platform::StopMachine();
+    after_stop = Drain(master);
+  }
+  dup2(saved_stderr, STDERR_FILENO);
+  close(saved_stderr);
+  close(slave);
+  close(master);
+  EXPECT_EQ(before_stop, "");
+  EXPECT_EQ(after_stop.find("zara10: held back"), 0u) << after_stop;
 }
 
 }  // namespace
