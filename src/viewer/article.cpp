@@ -11,14 +11,12 @@ namespace {
 // count wrap round.
 constexpr int16_t kMaxArticleLines = 32767;
 
-// A run-time library ends the program when the heap is exhausted; so do we,
-// with its report and exit code.
+constexpr uint16_t kHeapOverflow = 203;
+
+// Running out of heap ends the program with the run-time library's report.
 ArticleLine* NewLine() {
   ArticleLine* line = new (std::nothrow) ArticleLine;
-  if (line == nullptr) {
-    platform::ReportError("Runtime error 203: heap overflow");
-    platform::ExitProgram(203);
-  }
+  if (line == nullptr) platform::RunTimeError(kHeapOverflow, "heap overflow");
   return line;
 }
 
