@@ -41,7 +41,17 @@ inline Screen ReadScreen(const test::ScratchDir& dir, const std::string& name) {
     screen.rows.push_back(decoded);
   }
   screen.attrs = dir.Read(name + ".attrs");
+  EXPECT_TRUE(screen.Valid()) << "no dump " << name;
+  if (!screen.Valid()) screen.rows.assign(25, std::u32string(80, U' '));
   return screen;
+}
+
+// Two dumps of the same run show the same screen, text and attributes.
+inline void ExpectSameScreen(const test::ScratchDir& dir, const std::string& a,
+                             const std::string& b) {
+  ASSERT_TRUE(ReadScreen(dir, a).Valid() && ReadScreen(dir, b).Valid());
+  EXPECT_EQ(dir.Read(a + ".txt"), dir.Read(b + ".txt")) << a << " / " << b;
+  EXPECT_EQ(dir.Read(a + ".attrs"), dir.Read(b + ".attrs")) << a << " / " << b;
 }
 
 // Script text that dumps both the screen and the attributes as NAME.txt and
@@ -70,6 +80,26 @@ inline int HighlightedRow(const Screen& screen, const Box& box) {
     if (screen.Attr(row, box.left + 2) != 0) found = found ? -1 : row;
   }
   return found;
+}
+
+// The caption backdrop's character at a cell: the text runs on over rows 2
+// to 25 without restarting a row.
+inline char32_t BackdropChar(int row, int column) {
+  const std::string unit = "Kvarn Ultra X.   ";
+  return static_cast<unsigned char>(unit[static_cast<size_t>((row - 2) * 80 + column - 1) % 17]);
+}
+
+// True when every cell of rows 2 to 25 outside the box holds the caption
+// backdrop: no remains of an earlier menu are left.
+inline bool OnlyBoxOnCaptionBackdrop(const Screen& screen, const Box& box) {
+  for (int row = 2; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      bool in_box =
+          row >= box.top && row <= box.bottom && column >= box.left && column <= box.right;
+      if (!in_box && screen.Char(row, column) != BackdropChar(row, column)) return false;
+    }
+  }
+  return true;
 }
 
 // The 267 bytes of a settings file holding the default scheme of
