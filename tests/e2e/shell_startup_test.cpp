@@ -174,6 +174,18 @@ TEST(ShellStartup, BookmarkFileLengths) {
   }
 }
 
+// On a monochrome adapter the probe finds the console's text in B000h, and
+// the menus are drawn there.
+TEST(ShellStartup, MonochromeAdapterGetsTheMenus) {
+  test::ScratchDir dir;
+  test::RunResult run = test::RunReader(dir, Dump("first") + "quit", {"--adapter=mono", "S", "N"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  Screen screen = ReadScreen(dir, "first");
+  EXPECT_EQ(FirstScreen(screen), First::Menu);
+  EXPECT_EQ(screen.Char(6, 20), U'┌');
+  EXPECT_EQ(screen.Text(8, 38, 42), "Begin");
+}
+
 // A quit before the bookmarks have been read must not replace them with
 // ten empty slots.
 TEST(ShellStartup, QuitAtAQuestionKeepsTheBookmarkFile) {
