@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
@@ -80,13 +82,26 @@ void TextReadLine(DosTextFile& file, uint8_t* line, uint8_t& length) {
   if (internal::IoBlocked() || !CheckOpen(file)) return;
   uint8_t byte = 0;
   while (Peek(file, byte)) {
-    ++file.position;
-    if (byte == '\r') {
+    // Take the whole run of ordinary bytes in the buffer at once: long
+    // articles are read line by line, and byte-wise peeking dominated.
+    const uint8_t* start = file.buffer + file.position;
+    const uint8_t* end = file.buffer + file.length;
+    const void* cr = std::memchr(start, '\r', static_cast<size_t>(end - start));
+    const uint8_t* stop = cr ? static_cast<const uint8_t*>(cr) : end;
+    const void* ctrl_z = std::memchr(start, kCtrlZ, static_cast<size_t>(stop - start));
+    if (ctrl_z) stop = static_cast<const uint8_t*>(ctrl_z);
+    // A longer line is cut; its rest is read and dropped.
+    uint32_t run = static_cast<uint32_t>(stop - start);
+    uint32_t take = std::min<uint32_t>(run, kMaxLine - length);
+    std::memcpy(line + length, start, take);
+    length = static_cast<uint8_t>(length + take);
+    file.position += run;
+    if (stop != end && *stop == '\r') {
+      ++file.position;
       if (Peek(file, byte) && byte == '\n') ++file.position;
       return;
     }
-    // A longer line is cut; its rest is read and dropped.
-    if (length < kMaxLine) line[length++] = byte;
+    // At the buffer's end the next Peek refills; at a Ctrl-Z it ends the file.
   }
 }
 

@@ -56,6 +56,7 @@ void LoadArticle(const CountedString<255>& path) {
   ReadStoredLine(file, stored, failed);
   ArticleList.Head = ArticleList.Tail = DescrambledLine(stored);
   ArticleList.LineCount = 1;
+  LineCheckpoints[0] = ArticleList.Head;
 
   while (!failed && ArticleList.LineCount < kMaxArticleLines && !platform::TextEof(file)) {
     ReadStoredLine(file, stored, failed);
@@ -63,6 +64,9 @@ void LoadArticle(const CountedString<255>& path) {
     ArticleLine* line = DescrambledLine(stored);
     ArticleList.Tail->Next = line;
     ArticleList.Tail = line;
+    if (ArticleList.LineCount % LinesPerCheckpoint == 0) {
+      LineCheckpoints[ArticleList.LineCount / LinesPerCheckpoint] = line;
+    }
     ++ArticleList.LineCount;
   }
   platform::TextClose(file);
@@ -77,4 +81,14 @@ void FreeArticle() {
     line = next;
   }
   ArticleList = ArticleListState{};
+  for (ArticleLine*& checkpoint : LineCheckpoints) checkpoint = nullptr;
+}
+
+ArticleLine* ArticleLineAt(int32_t line_number) {
+  if (line_number > ArticleList.LineCount) line_number = ArticleList.LineCount;
+  if (line_number < 1) line_number = 1;
+  int32_t index = line_number - 1;
+  ArticleLine* line = LineCheckpoints[index / LinesPerCheckpoint];
+  for (int32_t step = index % LinesPerCheckpoint; step > 0; --step) line = line->Next;
+  return line;
 }

@@ -26,8 +26,9 @@ void WriteTextRow(int row, const CountedString<80>& text) {
 }  // namespace
 
 void RenderPage(int16_t top_line) {
-  ArticleLine* line = ArticleList.Head;
-  for (int32_t step = 1; step < top_line && line->Next != nullptr; ++step) line = line->Next;
+  // The same line as stepping from Head (never beyond the last line), found
+  // from the nearest checkpoint.
+  ArticleLine* line = ArticleLineAt(top_line);
 
   if (MousePresent) MouseHide();
   for (int row = kFirstTextRow; row <= kLastTextRow; ++row) {

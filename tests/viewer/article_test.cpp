@@ -86,6 +86,13 @@ TEST_F(ArticleLoad, CutAtTheWidthOfTheLineCount) {
   ASSERT_EQ(ArticleList.LineCount, 32767);
   EXPECT_EQ(lines.back(), "32767");
   EXPECT_EQ(platform::TakeIoResult(), 0);
+  // Any line is found as stepping from the first would find it.
+  for (int32_t number : {1, 2, 255, 256, 257, 258, 512, 513, 20000, 32766, 32767}) {
+    EXPECT_EQ(ArticleLineAt(number)->Text.View(), std::to_string(number));
+  }
+  EXPECT_EQ(ArticleLineAt(40000), ArticleList.Tail);
+  EXPECT_EQ(ArticleLineAt(0), ArticleList.Head);
+  EXPECT_EQ(ArticleLineAt(-7), ArticleList.Head);
 }
 
 TEST_F(ArticleLoad, FreeLeavesTheBlankLine) {
