@@ -186,6 +186,17 @@ TEST(ShellStartup, MonochromeAdapterGetsTheMenus) {
   EXPECT_EQ(screen.Text(8, 38, 42), "Begin");
 }
 
+// A quit request while an article is open (here: the end of the script)
+// still ends the run the normal way: the bookmark just set is saved.
+TEST(ShellStartup, QuitInsideAnArticleKeepsItsBookmark) {
+  test::ScratchDir dir;
+  test::RunResult run = test::RunReader(dir, "Enter Ctrl-F2", shell_test::kColourNoPictures);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::string expected(50, '\0');
+  expected.replace(5, 5, std::string("\x01\x01\x00\x00\x00", 5));  // slot 2: "Begin", line 1
+  EXPECT_EQ(dir.Read("ZARA10.KJL"), expected);
+}
+
 // A quit before the bookmarks have been read must not replace them with
 // ten empty slots.
 TEST(ShellStartup, QuitAtAQuestionKeepsTheBookmarkFile) {
