@@ -1,10 +1,321 @@
-#include "platform/frontends.h"
+#include "platform/term/term_frontend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace platform::term {
+namespace {
+
+// How long a lone Esc waits for the rest of a key's sequence. Short, so that
+// Esc answers at once; ESCDELAY (milliseconds, as curses programs read it)
+// makes it longer for typing Esc and then F3 as Alt-F3 by hand.
+constexpr int kEscapeWaitMs = 25;
+constexpr int kLongestEscapeWaitMs = 2000;
+
+// Picture frames: at most one per this many milliseconds, or twice what the
+// last one took to go out, so that a fade skips frames on a slow terminal
+// instead of queueing them.
+constexpr int kPictureMinIntervalMs = 40;
+constexpr int kPictureMaxIntervalMs = 1000;
+
+int EscapeWaitMs() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr) return kEscapeWaitMs;
+  int value = 0;
+  std::string_view view(text);
+  auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+  if (error != std::errc() || end != view.data() + view.size()) return kEscapeWaitMs;
+  return std::clamp(value, 1, kLongestEscapeWaitMs);
+}
+
+PainterCaps MakePainterCaps(const TermCaps& caps) {
+  PainterCaps painter;
+  painter.colours = caps.colours;
+  painter.scroll_region = caps.scroll_region;
+  painter.show_cursor = caps.show_cursor;
+  painter.hide_cursor = caps.hide_cursor;
+  return painter;
+}
+
+bool CursorShown(const DisplayState& display) {
+  if (!display.cursor_visible || (display.cursor_start & 0x20)) return false;
+  // A start line below the end line draws no cursor on a VGA.
+  if ((display.cursor_start & 0x1F) > (display.cursor_end & 0x1F)) return false;
+  return display.cursor_row >= 1 && display.cursor_row <= kGridRows && display.cursor_column >= 1 &&
+         display.cursor_column <= kGridColumns;
+}
+
+}  // namespace
+
+void BuildGrid(const DisplayState& display, CellGrid& grid) {
+  int pointer = -1;
+  if (display.pointer_visible) {
+    int column = std::min(display.pointer_x / 8, kGridColumns - 1);
+    int row = std::min(display.pointer_y / 8, kGridRows - 1);
+    pointer = row * kGridColumns + column;
+  }
+  for (int i = 0; i < kGridColumns * kGridRows; ++i) {
+    uint8_t code = display.text_cells[i * 2];
+    uint8_t attribute = display.text_cells[i * 2 + 1];
+    if (i == pointer) attribute = PointerAttribute(attribute);
+    grid[i].code = code;
+    grid[i].style = display.monochrome_adapter ? MonoStyle(attribute) : ColourStyle(attribute);
+  }
+}
+
+TermFrontend::TermFrontend(const FrontendOptions& options, TermCaps caps)
+    : options_(options),
+      caps_(std::move(caps)),
+      decoder_(EscapeWaitMs()),
+      painter_(MakePainterCaps(caps_)) {
+  for (const auto& [sequence, key] : caps_.keys) decoder_.AddSequence(sequence, key);
+}
+
+TermFrontend::~TermFrontend() {
+  if (picture_on_screen_) {
+    out_.clear();
+    picture_->Leave(out_);
+    terminal_.Write(out_);
+  }
+  terminal_.Close();
+}
+
+bool TermFrontend::Start(std::string& error) {
+  if (!terminal_.Open(caps_, caps_.mouse, error)) return false;
+  PictureCaps picture_caps = DetectPictureCaps();
+  picture_caps.terminal_colours = caps_.colours;
+  picture_ = std::make_unique<PicturePainter>(
+      ChoosePictureMode(options_.term_graphics, picture_caps), picture_caps);
+  Layout();
+  return true;
+}
+
+int64_t TermFrontend::NowMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start_)
+      .count();
+}
+
+void TermFrontend::Layout() {
+  size_ = terminal_.Size();
+  too_small_ = size_.rows < kGridRows || size_.columns < kGridColumns;
+  painter_.Place(std::max(0, (size_.rows - kGridRows) / 2),
+                 std::max(0, (size_.columns - kGridColumns) / 2), size_.rows, size_.columns);
+  picture_->Resize(size_);
+  picture_on_screen_ = false;
+  notice_shown_ = false;
+}
+
+void TermFrontend::Present(const DisplayState& display) {
+  graphics_ = display.graphics && display.vga_pixels != nullptr && display.dac != nullptr;
+  if (graphics_) {
+    pixels_.assign(display.vga_pixels, display.vga_pixels + 320 * 200);
+    dac_.assign(display.dac, display.dac + 768);
+  } else if (display.text_cells != nullptr) {
+    std::memcpy(text_.data(), display.text_cells, text_.size());
+    monochrome_ = display.monochrome_adapter || options_.monochrome;
+    cursor_shown_ = CursorShown(display);
+    cursor_row_ = display.cursor_row;
+    cursor_column_ = display.cursor_column;
+    pointer_visible_ = display.pointer_visible;
+    pointer_x_ = display.pointer_x;
+    pointer_y_ = display.pointer_y;
+  } else {
+    return;
+  }
+  have_display_ = true;
+  Show();
+}
+
+void TermFrontend::Show() {
+  if (!have_display_ || closed_) return;
+  if (graphics_) {
+    ShowPicture(NowMs());
+    return;
+  }
+  picture_pending_ = false;
+  out_.clear();
+  ShowText();
+  terminal_.Write(out_);
+}
+
+void TermFrontend::ShowText() {
+  if (picture_on_screen_) {
+    picture_->Leave(out_);
+    picture_on_screen_ = false;
+    painter_.Forget();
+  }
+  if (too_small_) {
+    if (notice_shown_) return;
+    out_ += "\x1b[0m\x1b[H\x1b[2J";
+    out_ +=
+        "zara10 needs a terminal of at least 80\xC3\x97"
+        "25; this one is " +
+        std::to_string(size_.columns) + "\xC3\x97" + std::to_string(size_.rows) + ".";
+    out_ += caps_.hide_cursor;
+    painter_.Forget();
+    notice_shown_ = true;
+    return;
+  }
+  DisplayState display;
+  display.text_cells = text_.data();
+  display.monochrome_adapter = monochrome_;
+  display.pointer_visible = pointer_visible_;
+  display.pointer_x = pointer_x_;
+  display.pointer_y = pointer_y_;
+  BuildGrid(display, grid_);
+  painter_.Paint(grid_, out_);
+  painter_.PlaceCursor(cursor_shown_, cursor_row_ - 1, cursor_column_ - 1, out_);
+}
+
+void TermFrontend::ShowPicture(int64_t now_ms) {
+  if (now_ms - picture_shown_ms_ < picture_interval_ms_) {
+    picture_pending_ = true;  // shown when the interval is over, if still the newest
+    return;
+  }
+  out_.clear();
+  if (!picture_on_screen_) painter_.Forget();
+  picture_->Render(pixels_.data(), dac_.data(), out_);
+  out_ += caps_.hide_cursor;
+  terminal_.Write(out_);
+  picture_on_screen_ = true;
+  picture_pending_ = false;
+  int64_t done_ms = NowMs();
+  picture_interval_ms_ = std::clamp(static_cast<int>(2 * (done_ms - now_ms)), kPictureMinIntervalMs,
+                                    kPictureMaxIntervalMs);
+  picture_shown_ms_ = done_ms;
+}
+
+void TermFrontend::HandleSignals() {
+  uint32_t signals = terminal_.TakeSignals();
+  if (signals & kSignalContinued) terminal_.Reenter();
+  if (signals != 0) {
+    // Draw everything again, also when the size stayed: that is how a
+    // garbled screen is mended.
+    Layout();
+    Show();
+  }
+}
+
+void TermFrontend::Queue(const TermInput& input) {
+  InputEvent event;
+  switch (input.kind) {
+    case TermInput::Kind::Closed:
+      closed_ = true;
+      return;
+    case TermInput::Kind::Key:
+      event.kind = InputEvent::Kind::Key;
+      event.ascii = input.ascii;
+      event.scan = input.scan;
+      event.ctrl_break = input.ctrl_break;
+      break;
+    case TermInput::Kind::Mouse:
+      event.kind = InputEvent::Kind::Mouse;
+      event.mouse_x = PointerUnits(input.column, painter_.left(), kGridColumns);
+      event.mouse_y = PointerUnits(input.row, painter_.top(), kGridRows);
+      event.buttons = input.buttons;
+      // Motion reports that pile up while the program is busy: only the
+      // latest position counts.
+      if (!queue_.empty() && queue_.back().kind == InputEvent::Kind::Mouse &&
+          queue_.back().buttons == event.buttons) {
+        queue_.back() = event;
+        return;
+      }
+      break;
+  }
+  queue_.push_back(event);
+}
+
+// A terminal cell (1-based) in driver units: 8 per cell, counted from the
+// grid's first cell, kept inside the grid.
+uint16_t TermFrontend::PointerUnits(int cell, int origin, int cells) const {
+  int index = std::clamp(cell - 1 - origin, 0, cells - 1);
+  return static_cast<uint16_t>(index * 8);
+}
+
+void TermFrontend::Decode(int64_t now_ms) {
+  TermInput input;
+  while (decoder_.Next(input, now_ms)) Queue(input);
+}
+
+bool TermFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
+  int64_t deadline_ms = NowMs() + std::max(0, timeout_ms);
+  bool polled = false;
+  for (;;) {
+    int64_t now_ms = NowMs();
+    if (picture_pending_ && now_ms - picture_shown_ms_ >= picture_interval_ms_) {
+      ShowPicture(now_ms);
+    }
+    Decode(now_ms);
+    if (!queue_.empty()) {
+      event = queue_.front();
+      queue_.pop_front();
+      event.more = !queue_.empty();
+      return true;
+    }
+    if (closed_) {
+      event = InputEvent{};
+      event.kind = InputEvent::Kind::Quit;
+      return true;
+    }
+    if (polled && now_ms >= deadline_ms) return false;
+    int64_t wait_ms = std::max<int64_t>(0, deadline_ms - now_ms);
+    if (int escape_ms = decoder_.MsUntilTimeout(now_ms); escape_ms >= 0) {
+      wait_ms = std::min<int64_t>(wait_ms, escape_ms);
+    }
+    if (picture_pending_) {
+      int64_t due_ms = picture_shown_ms_ + picture_interval_ms_ - now_ms;
+      wait_ms = std::clamp<int64_t>(due_ms, 0, wait_ms);
+    }
+    if (!Poll(static_cast<int>(wait_ms))) return false;
+    polled = true;
+  }
+}
+
+// Waits for input or a signal and takes what came; false when a signal
+// interrupted the wait, so that the platform can look at a quit request.
+bool TermFrontend::Poll(int wait_ms) {
+  int signal_fd = terminal_.signal_fd();
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_fd, POLLIN, 0}};
+  int ready = poll(fds, signal_fd >= 0 ? 2 : 1, wait_ms);
+  if (ready < 0) {
+    if (errno == EINTR) HandleSignals();
+    return false;
+  }
+  if (ready > 0 && signal_fd >= 0 && (fds[1].revents & POLLIN)) HandleSignals();
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    char bytes[4096];
+    ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n > 0) {
+      decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)), NowMs());
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      closed_ = true;  // the terminal went away
+    }
+  }
+  return true;
+}
+
+void TermFrontend::Bell() {
+  terminal_.Write("\a");
+}
+
+}  // namespace platform::term
 
 namespace platform {
 
-std::unique_ptr<Frontend> MakeTermFrontend(const FrontendOptions&, std::string& error) {
-  error = "the terminal frontend is not built yet";
-  return nullptr;
+std::unique_ptr<Frontend> MakeTermFrontend(const FrontendOptions& options, std::string& error) {
+  term::TermCaps caps;
+  if (!term::LoadTermCaps(caps, error)) return nullptr;
+  auto frontend = std::make_unique<term::TermFrontend>(options, std::move(caps));
+  if (!frontend->Start(error)) return nullptr;
+  return frontend;
 }
 
 }  // namespace platform

@@ -1,0 +1,455 @@
+#include "platform/term/key_decoder.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/codepage.h"
+
+namespace platform::term {
+namespace {
+
+constexpr char kEsc = 0x1B;
+constexpr size_t kLongestSequence = 64;  // beyond this a CSI is garbage
+
+struct ScanRow {
+  uint8_t plain, shift, ctrl, alt;
+};
+
+// Indexed by NamedKey. Shifted cursor keys give the plain code, as on a PC.
+constexpr std::array<ScanRow, 22> kScans = {{
+    {72, 72, 141, 152},    // Up
+    {80, 80, 145, 160},    // Down
+    {75, 75, 115, 155},    // Left
+    {77, 77, 116, 157},    // Right
+    {71, 71, 119, 151},    // Home
+    {79, 79, 117, 159},    // End
+    {73, 73, 132, 153},    // PgUp
+    {81, 81, 118, 161},    // PgDn
+    {82, 82, 146, 162},    // Ins
+    {83, 83, 147, 163},    // Del
+    {59, 84, 94, 104},     // F1
+    {60, 85, 95, 105},     // F2
+    {61, 86, 96, 106},     // F3
+    {62, 87, 97, 107},     // F4
+    {63, 88, 98, 108},     // F5
+    {64, 89, 99, 109},     // F6
+    {65, 90, 100, 110},    // F7
+    {66, 91, 101, 111},    // F8
+    {67, 92, 102, 112},    // F9
+    {68, 93, 103, 113},    // F10
+    {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},  // F12
+}};
+
+// Scan codes of the letter keys, for Alt and a letter.
+constexpr std::array<uint8_t, 26> kLetterScans = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                  36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                  31, 20, 22, 47, 17, 45, 21, 44};
+
+// The number in a "~" sequence (ESC [ n ~) and the key it names.
+std::optional<NamedKey> TildeKey(int number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return NamedKey::Home;
+    case 2:
+      return NamedKey::Ins;
+    case 3:
+      return NamedKey::Del;
+    case 4:
+    case 8:
+      return NamedKey::End;
+    case 5:
+      return NamedKey::PgUp;
+    case 6:
+      return NamedKey::PgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + number - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return static_cast<NamedKey>(static_cast<int>(NamedKey::F6) + number - 17);
+    case 23:
+      return NamedKey::F11;
+    case 24:
+      return NamedKey::F12;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The final letter of ESC [ 1 ; m X or ESC O X and the key it names.
+std::optional<NamedKey> LetterKey(char final) {
+  switch (final) {
+    case 'A':
+      return NamedKey::Up;
+    case 'B':
+      return NamedKey::Down;
+    case 'C':
+      return NamedKey::Right;
+    case 'D':
+      return NamedKey::Left;
+    case 'H':
+      return NamedKey::Home;
+    case 'F':
+      return NamedKey::End;
+    case 'P':
+      return NamedKey::F1;
+    case 'Q':
+      return NamedKey::F2;
+    case 'R':
+      return NamedKey::F3;
+    case 'S':
+      return NamedKey::F4;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Numbers of a parameter string "a;b;c"; empty fields count as 0.
+std::vector<int> Numbers(std::string_view params) {
+  std::vector<int> numbers(1, 0);
+  for (char c : params) {
+    if (c == ';') {
+      numbers.push_back(0);
+    } else if (c >= '0' && c <= '9' && numbers.back() < 100000) {
+      numbers.back() = numbers.back() * 10 + (c - '0');
+    }
+  }
+  return numbers;
+}
+
+// xterm sends the modifiers as 1 + bits; none (or 0) means 1.
+uint8_t Modifiers(int parameter) {
+  return parameter > 1 ? static_cast<uint8_t>((parameter - 1) & 0x0F) : 0;
+}
+
+TermInput Key(uint8_t ascii, uint8_t scan, bool ctrl_break = false) {
+  TermInput input;
+  input.ascii = ascii;
+  input.scan = scan;
+  input.ctrl_break = ctrl_break;
+  return input;
+}
+
+}  // namespace
+
+KeyDecoder::Step KeyDecoder::NeedMore() {
+  Step step;
+  step.parse = Parse::NeedMore;
+  return step;
+}
+
+KeyDecoder::Step KeyDecoder::Skip(size_t length) {
+  Step step;
+  step.length = length;
+  return step;
+}
+
+uint8_t BiosScan(NamedKey key, uint8_t modifiers) {
+  const ScanRow& row = kScans[static_cast<size_t>(key)];
+  if (modifiers & kAlt) return row.alt;
+  if (modifiers & kCtrl) return row.ctrl;
+  if (modifiers & kShift) return row.shift;
+  return row.plain;
+}
+
+void KeyDecoder::AddSequence(std::string sequence, NamedKey key) {
+  if (sequence.size() < 2 || sequence[0] != kEsc) return;  // only escape sequences
+  sequences_.push_back({std::move(sequence), key});
+}
+
+void KeyDecoder::Feed(std::string_view bytes, int64_t now_ms) {
+  if (buffer_.empty()) pending_since_ms_ = now_ms;
+  last_feed_ms_ = now_ms;
+  buffer_.append(bytes);
+}
+
+int KeyDecoder::MsUntilTimeout(int64_t now_ms) const {
+  if (buffer_.empty()) return -1;
+  int64_t left = pending_since_ms_ + escape_wait_ms_ - now_ms;
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool KeyDecoder::Next(TermInput& input, int64_t now_ms) {
+  while (!buffer_.empty()) {
+    Step step = ParseAt(0);
+    if (step.parse == Parse::NeedMore) {
+      if (now_ms - pending_since_ms_ < escape_wait_ms_) return false;
+      // Nothing completed it in time: an Esc was typed (or a broken
+      // character arrived, which is dropped); the rest is read afresh.
+      bool escape = buffer_[0] == kEsc;
+      buffer_.erase(0, 1);
+      pending_since_ms_ = now_ms;
+      if (escape) {
+        input = Key(27, 1);
+        return true;
+      }
+      continue;
+    }
+    buffer_.erase(0, step.length);
+    pending_since_ms_ = last_feed_ms_;
+    if (!step.has_input) continue;
+    input = step.input;
+    if (step.named) input = Key(0, BiosScan(step.key, step.modifiers));
+    if (input.kind == TermInput::Kind::Mouse) buttons_ = input.buttons;
+    return true;
+  }
+  return false;
+}
+
+KeyDecoder::Step KeyDecoder::ParseAt(size_t pos) const {
+  auto byte = static_cast<uint8_t>(buffer_[pos]);
+  if (byte == 0x1B) return ParseEscape(pos);
+  if (byte >= 0x80) return ParseUtf8(pos);
+  Step step;
+  step.length = 1;
+  step.has_input = true;
+  switch (byte) {
+    case 0x0D:
+      step.input = Key(13, 28);
+      break;
+    case 0x0A:
+      step.input = Key(10, 28);
+      break;
+    case 0x09:
+      step.input = Key(9, 15);
+      break;
+    case 0x7F:
+    case 0x08:
+      step.input = Key(8, 14);
+      break;
+    case 0x03:
+      step.input = Key(3, 46, true);
+      break;
+    case 0x00:
+      step.has_input = false;
+      break;  // Ctrl-Space: no BIOS character
+    default:
+      step.input = Key(byte, 0);
+      break;
+  }
+  return step;
+}
+
+KeyDecoder::Step KeyDecoder::ParseTable(size_t pos, bool& prefix) const {
+  std::string_view rest = std::string_view(buffer_).substr(pos);
+  Step best;
+  best.parse = Parse::NeedMore;
+  prefix = false;
+  for (const Sequence& sequence : sequences_) {
+    if (rest.starts_with(sequence.bytes)) {
+      if (sequence.bytes.size() > best.length) {
+        best.parse = Parse::Done;
+        best.length = sequence.bytes.size();
+        best.has_input = true;
+        best.named = true;
+        best.key = sequence.key;
+      }
+    } else if (std::string_view(sequence.bytes).starts_with(rest)) {
+      prefix = true;
+    }
+  }
+  return best;
+}
+
+KeyDecoder::Step KeyDecoder::ParseEscape(size_t pos) const {
+  bool prefix = false;
+  Step table = ParseTable(pos, prefix);
+  if (table.parse == Parse::Done) return table;
+  if (pos + 1 >= buffer_.size()) return NeedMore();
+  char next = buffer_[pos + 1];
+  Step step;
+  if (next == '[') {
+    step = ParseCsi(pos);
+  } else if (next == 'O') {
+    step = ParseSs3(pos);
+  } else if (next == kEsc) {
+    // Esc before a key sequence: Alt with that key. Terminals whose Alt
+    // sends Esc work this way, and so does typing Esc and then the key
+    // where the desktop keeps Alt-F3 for itself.
+    Step inner = ParseEscape(pos + 1);
+    if (inner.parse == Parse::NeedMore) return inner;
+    if (inner.named) {
+      inner.modifiers |= kAlt;
+      inner.length += 1;
+      return inner;
+    }
+    step.length = 1;
+    step.has_input = true;
+    step.input = Key(27, 1);
+  } else if (next >= 'a' && next <= 'z') {
+    step.length = 2;
+    step.has_input = true;
+    step.input = Key(0, kLetterScans[next - 'a']);
+  } else if (next >= 'A' && next <= 'Z') {
+    step.length = 2;
+    step.has_input = true;
+    step.input = Key(0, kLetterScans[next - 'A']);
+  } else if (next >= '0' && next <= '9') {
+    step.length = 2;
+    step.has_input = true;
+    step.input = Key(0, static_cast<uint8_t>(next == '0' ? 129 : 119 + (next - '0')));
+  } else {
+    // Esc and then something that is no sequence: two keys.
+    step.length = 1;
+    step.has_input = true;
+    step.input = Key(27, 1);
+  }
+  // A terminfo sequence may still be arriving.
+  if (prefix && step.parse == Parse::Done && !step.named) return NeedMore();
+  return step;
+}
+
+KeyDecoder::Step KeyDecoder::ParseCsi(size_t pos) const {
+  size_t size = buffer_.size();
+  size_t i = pos + 2;
+  Step step;
+  if (i < size && buffer_[i] == '[') {  // Linux console: ESC [ [ A..E = F1..F5
+    if (i + 1 >= size) return NeedMore();
+    char letter = buffer_[i + 1];
+    step.length = 4;
+    if (letter >= 'A' && letter <= 'E') {
+      step.has_input = step.named = true;
+      step.key = static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + (letter - 'A'));
+    }
+    return step;
+  }
+  if (i < size && buffer_[i] == 'M') {  // old mouse report: three bytes, each + 32
+    if (i + 3 >= size) return NeedMore();
+    int code = static_cast<uint8_t>(buffer_[i + 1]) - 32;
+    int column = static_cast<uint8_t>(buffer_[i + 2]) - 32;
+    int row = static_cast<uint8_t>(buffer_[i + 3]) - 32;
+    Step mouse = MouseReport(code, column, row, (code & 3) == 3 && !(code & 32));
+    mouse.length = 6;
+    return mouse;
+  }
+  size_t params_begin = i;
+  while (i < size && buffer_[i] >= 0x30 && buffer_[i] <= 0x3F) ++i;
+  size_t params_end = i;
+  while (i < size && buffer_[i] >= 0x20 && buffer_[i] <= 0x2F) ++i;
+  if (i >= size) {
+    if (i - pos > kLongestSequence) return Skip(i - pos);
+    return NeedMore();
+  }
+  auto final = static_cast<uint8_t>(buffer_[i]);
+  if (final < 0x40 || final > 0x7E) return Skip(i - pos);  // broken: dropped
+  step.length = i + 1 - pos;
+  std::string_view params(buffer_.data() + params_begin, params_end - params_begin);
+  if (params.starts_with('<')) {
+    if (final != 'M' && final != 'm') return step;
+    std::vector<int> n = Numbers(params.substr(1));
+    if (n.size() < 3) return step;
+    Step mouse = MouseReport(n[0], n[1], n[2], final == 'm');
+    mouse.length = step.length;
+    return mouse;
+  }
+  if (!params.empty() && (params[0] < '0' || params[0] > ';')) return step;  // private: ignored
+  std::vector<int> n = Numbers(params);
+  std::optional<NamedKey> key;
+  uint8_t modifiers = Modifiers(n.size() > 1 ? n[1] : 0);
+  switch (final) {
+    case '~':
+      key = TildeKey(n[0]);
+      break;
+    case '^':
+      key = TildeKey(n[0]);
+      modifiers |= kCtrl;
+      break;  // rxvt
+    case '$':
+      key = TildeKey(n[0]);
+      modifiers |= kShift;
+      break;  // rxvt
+    case '@':
+      key = TildeKey(n[0]);
+      modifiers |= kCtrl | kShift;
+      break;
+    case 'Z':  // Shift-Tab
+      step.has_input = true;
+      step.input = Key(0, 15);
+      return step;
+    default:
+      key = LetterKey(static_cast<char>(final));
+      // Old xterms send ESC [ 5 R for Ctrl-F3: a single number is the modifier.
+      if (n.size() == 1 && n[0] > 1) modifiers = Modifiers(n[0]);
+      break;
+  }
+  if (key) {
+    step.has_input = step.named = true;
+    step.key = *key;
+    step.modifiers = modifiers;
+  }
+  return step;
+}
+
+KeyDecoder::Step KeyDecoder::ParseSs3(size_t pos) const {
+  size_t size = buffer_.size();
+  size_t i = pos + 2;
+  while (i < size && buffer_[i] >= '0' && buffer_[i] <= '9') ++i;
+  if (i >= size) return NeedMore();
+  Step step;
+  step.length = i + 1 - pos;
+  char final = buffer_[i];
+  int modifier = 0;
+  for (size_t d = pos + 2; d < i; ++d) modifier = modifier * 10 + (buffer_[d] - '0');
+  if (std::optional<NamedKey> key = LetterKey(final)) {
+    step.has_input = step.named = true;
+    step.key = *key;
+    step.modifiers = Modifiers(modifier);
+  } else if (final == 'M') {  // keypad Enter in application mode
+    step.has_input = true;
+    step.input = Key(13, 28);
+  } else if (final >= 'j' && final <= 'y') {  // keypad characters in application mode
+    step.has_input = true;
+    step.input = Key(static_cast<uint8_t>("*+,-./0123456789"[final - 'j']), 0);
+  }
+  return step;
+}
+
+KeyDecoder::Step KeyDecoder::ParseUtf8(size_t pos) const {
+  auto lead = static_cast<uint8_t>(buffer_[pos]);
+  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || lead > 0xF4) return Skip(1);  // not a lead byte: dropped
+  for (size_t k = 1; k < length; ++k) {
+    if (pos + k >= buffer_.size()) return NeedMore();
+    if ((static_cast<uint8_t>(buffer_[pos + k]) & 0xC0) != 0x80) return Skip(k);
+  }
+  size_t at = pos;
+  char32_t ch = NextUtf8(buffer_, at);
+  Step step;
+  step.length = length;
+  if (std::optional<uint8_t> code = CodePageFromUnicode(ch); code && *code != 0) {
+    step.has_input = true;
+    step.input = Key(*code, 0);
+  }
+  return step;  // a character the code page lacks is dropped
+}
+
+KeyDecoder::Step KeyDecoder::MouseReport(int code, int column, int row, bool release) const {
+  Step step;
+  if (code & 64) return step;  // wheel: a DOS mouse has none
+  int button = code & 3;
+  uint8_t bit = button == 0 ? 1 : button == 2 ? 2 : 0;
+  uint8_t buttons = buttons_;
+  if (release) {
+    buttons = button == 3 ? 0 : static_cast<uint8_t>(buttons & ~bit);
+  } else if (button == 3) {
+    buttons = 0;  // motion with no button held
+  } else {
+    buttons |= bit;
+  }
+  step.has_input = true;
+  step.input.kind = TermInput::Kind::Mouse;
+  step.input.column = column;
+  step.input.row = row;
+  step.input.buttons = buttons;
+  return step;
+}
+
+}  // namespace platform::term

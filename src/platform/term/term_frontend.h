@@ -1,0 +1,82 @@
+// The terminal frontend: the emulated PC's screen in any UTF-8 terminal of
+// at least 80x25, keys and mouse from it, pictures through libchafa.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/frontend.h"
+#include "platform/frontends.h"
+#include "platform/term/cell_painter.h"
+#include "platform/term/key_decoder.h"
+#include "platform/term/picture_painter.h"
+#include "platform/term/term_caps.h"
+#include "platform/term/terminal.h"
+
+namespace platform::term {
+
+// Builds the cells a terminal shows for a text display: the attribute as the
+// adapter decodes it, the pointer as an inverted cell.
+void BuildGrid(const DisplayState& display, CellGrid& grid);
+
+class TermFrontend : public Frontend {
+ public:
+  TermFrontend(const FrontendOptions& options, TermCaps caps);
+  ~TermFrontend() override;
+  bool Start(std::string& error);
+
+  void Present(const DisplayState& display) override;
+  bool WaitEvent(InputEvent& event, int timeout_ms) override;
+  void Bell() override;
+  bool HasPointer() const override { return caps_.mouse; }
+  bool OwnsTerminal() const override { return true; }
+
+ private:
+  int64_t NowMs() const;
+  void Layout();
+  void Show();
+  void ShowText();
+  void ShowPicture(int64_t now_ms);
+  void HandleSignals();
+  bool Poll(int wait_ms);
+  void Decode(int64_t now_ms);
+  void Queue(const TermInput& input);
+  uint16_t PointerUnits(int cell, int origin, int cells) const;
+
+  FrontendOptions options_;
+  TermCaps caps_;
+  Terminal terminal_;
+  KeyDecoder decoder_;
+  CellPainter painter_;
+  std::unique_ptr<PicturePainter> picture_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+
+  // The last display, copied: the terminal can ask for it again (resize).
+  bool have_display_ = false;
+  bool graphics_ = false;
+  bool monochrome_ = false;
+  std::array<uint8_t, 4000> text_{};
+  uint8_t cursor_row_ = 1, cursor_column_ = 1;
+  bool cursor_shown_ = false;
+  bool pointer_visible_ = false;
+  uint16_t pointer_x_ = 0, pointer_y_ = 0;
+  std::vector<uint8_t> pixels_, dac_;
+
+  TerminalSize size_;
+  bool too_small_ = false;
+  bool notice_shown_ = false;
+  bool picture_on_screen_ = false;
+  bool picture_pending_ = false;  // a newer picture state than the one shown
+  int64_t picture_shown_ms_ = -1000000;
+  int picture_interval_ms_ = 40;
+  CellGrid grid_{};
+  std::string out_;
+  std::deque<InputEvent> queue_;
+  bool closed_ = false;  // the terminal hung up
+};
+
+}  // namespace platform::term

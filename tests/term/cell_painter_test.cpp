@@ -1,0 +1,303 @@
+#include "platform/term/cell_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+
+namespace platform::term {
+namespace {
+
+// A small terminal that understands what the painter sends (cursor
+// positioning, scrolling regions, line feed, reverse index, clear, colours)
+// and records any other control byte as a fault.
+class ModelTerminal {
+ public:
+  struct Cell {
+    char32_t glyph = U' ';
+    int foreground = -1, background = -1;
+    bool blink = false, underline = false;
+  };
+
+  ModelTerminal(int rows, int columns)
+      : rows_(rows), columns_(columns), cells_(rows * columns), bottom_(rows - 1) {}
+
+  void Feed(const std::string& bytes) {
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+      auto byte = static_cast<uint8_t>(bytes[pos]);
+      if (byte == 0x1B) {
+        pos = Escape(bytes, pos);
+      } else if (byte == '\n') {
+        if (row_ == bottom_) {
+          ScrollUp();
+        } else if (row_ < rows_ - 1) {
+          ++row_;
+        }
+        ++pos;
+      } else if (byte < 0x20 || byte == 0x7F) {
+        faults_ += "control " + std::to_string(byte) + "; ";
+        ++pos;
+      } else {
+        char32_t glyph = NextUtf8(bytes, pos);
+        if (glyph >= 0x80 && glyph < 0xA0) faults_ += "C1 control; ";
+        Cell& cell = cells_[row_ * columns_ + column_];
+        cell = pen_;
+        cell.glyph = glyph;
+        if (column_ < columns_ - 1) ++column_;  // no automatic margins
+      }
+    }
+  }
+
+  const Cell& At(int row, int column) const { return cells_[row * columns_ + column]; }
+  const std::string& faults() const { return faults_; }
+
+ private:
+  size_t Escape(const std::string& bytes, size_t pos) {
+    if (pos + 1 < bytes.size() && bytes[pos + 1] == 'M') {  // reverse index
+      if (row_ == top_) {
+        ScrollDown();
+      } else if (row_ > 0) {
+        --row_;
+      }
+      return pos + 2;
+    }
+    if (pos + 1 >= bytes.size() || bytes[pos + 1] != '[') {
+      faults_ += "escape; ";
+      return pos + 1;
+    }
+    size_t end = pos + 2;
+    while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x3F) ++end;
+    std::string params = bytes.substr(pos + 2, end - pos - 2);
+    char final = bytes[end];
+    std::vector<int> n;
+    if (params.empty() || params[0] != '?') {
+      size_t at = 0;
+      do {
+        n.push_back(std::atoi(params.c_str() + at));
+        at = params.find(';', at);
+        if (at != std::string::npos) ++at;
+      } while (at != std::string::npos);
+    }
+    auto arg = [&n](size_t i, int fallback) { return i < n.size() && n[i] > 0 ? n[i] : fallback; };
+    switch (final) {
+      case 'H':
+        row_ = arg(0, 1) - 1;
+        column_ = arg(1, 1) - 1;
+        break;
+      case 'G':
+        column_ = arg(0, 1) - 1;
+        break;
+      case 'J':
+        for (Cell& cell : cells_) cell = Cell{};
+        break;
+      case 'r':
+        top_ = arg(0, 1) - 1;
+        bottom_ = arg(1, rows_) - 1;
+        row_ = column_ = 0;
+        break;
+      case 'm':
+        Sgr(n);
+        break;
+      case 'h':
+      case 'l':
+        break;
+      default:
+        faults_ += std::string("CSI ") + final + "; ";
+    }
+    return end + 1;
+  }
+
+  void Sgr(const std::vector<int>& codes) {
+    static const int kCga[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // ANSI order to adapter order
+    for (int code : codes) {
+      if (code == 0)
+        pen_ = Cell{};
+      else if (code == 5)
+        pen_.blink = true;
+      else if (code == 25)
+        pen_.blink = false;
+      else if (code == 4)
+        pen_.underline = true;
+      else if (code == 24)
+        pen_.underline = false;
+      else if (code >= 30 && code <= 37)
+        pen_.foreground = kCga[code - 30];
+      else if (code >= 90 && code <= 97)
+        pen_.foreground = 8 + kCga[code - 90];
+      else if (code >= 40 && code <= 47)
+        pen_.background = kCga[code - 40];
+    }
+  }
+
+  void ScrollUp() {
+    for (int r = top_; r < bottom_; ++r) {
+      std::copy_n(cells_.begin() + (r + 1) * columns_, columns_, cells_.begin() + r * columns_);
+    }
+    std::fill_n(cells_.begin() + bottom_ * columns_, columns_, Cell{});
+  }
+  void ScrollDown() {
+    for (int r = bottom_; r > top_; --r) {
+      std::copy_n(cells_.begin() + (r - 1) * columns_, columns_, cells_.begin() + r * columns_);
+    }
+    std::fill_n(cells_.begin() + top_ * columns_, columns_, Cell{});
+  }
+
+  int rows_, columns_;
+  std::vector<Cell> cells_;
+  int row_ = 0, column_ = 0, top_ = 0, bottom_;
+  Cell pen_;
+  std::string faults_;
+};
+
+// The first cell where the model differs from the grid, or "".
+std::string Mismatch(const ModelTerminal& terminal, const CellGrid& grid, int top, int left) {
+  for (int i = 0; i < kGridColumns * kGridRows; ++i) {
+    const PaintCell& want = grid[i];
+    const ModelTerminal::Cell& got = terminal.At(top + i / kGridColumns, left + i % kGridColumns);
+    bool hidden = want.style & kStyleHidden;
+    char32_t glyph = hidden ? U' ' : CodePageGlyph(want.code);
+    int foreground = hidden ? 0 : StyleForeground(want.style);
+    int background = hidden ? 0 : StyleBackground(want.style);
+    bool blink = !hidden && (want.style & kStyleBlink);
+    bool underline = !hidden && (want.style & kStyleUnderline);
+    if (got.glyph != glyph || got.foreground != foreground || got.background != background ||
+        got.blink != blink || got.underline != underline) {
+      return "cell " + std::to_string(i / kGridColumns + 1) + "," +
+             std::to_string(i % kGridColumns + 1);
+    }
+  }
+  return "";
+}
+
+TEST(CellPainter, EveryCodeGoesOutAsItsGlyph) {
+  CellGrid grid;
+  for (int i = 0; i < 256; ++i) grid[i] = {static_cast<uint8_t>(i), 0x07};
+  for (int i = 256; i < 512; ++i) grid[i] = {'A', static_cast<CellStyle>(i - 256)};
+  grid[600] = {7, kStyleHidden};  // the bell's code, hidden: a blank
+  CellPainter painter;
+  painter.Place(0, 0, 25, 80);
+  std::string out;
+  painter.Paint(grid, out);
+  ModelTerminal terminal(25, 80);
+  terminal.Feed(out);
+  EXPECT_EQ(terminal.faults(), "");
+  EXPECT_EQ(Mismatch(terminal, grid, 0, 0), "");
+
+  std::string again;
+  painter.Paint(grid, again);
+  EXPECT_EQ(again, "") << "an unchanged screen costs nothing";
+}
+
+// Random edits and scrolled bands, painted one after another into a larger
+// terminal with the grid in its middle: the terminal always ends up showing
+// exactly the grid.
+TEST(CellPainter, TerminalAlwaysShowsTheGrid) {
+  std::mt19937 random(12345);
+  auto pick = [&random](int n) { return static_cast<int>(random() % n); };
+  for (bool scroll_region : {true, false}) {
+    PainterCaps caps;
+    caps.scroll_region = scroll_region;
+    CellPainter painter(caps);
+    painter.Place(2, 10, 30, 100);
+    ModelTerminal terminal(30, 100);
+    CellGrid grid;
+    for (PaintCell& cell : grid) cell = {static_cast<uint8_t>(pick(256)), 0x07};
+    int scrolls = 0;
+    for (int step = 0; step < 300; ++step) {
+      int kind = pick(3);
+      if (kind == 0) {
+        for (int k = pick(40); k > 0; --k) {
+          grid[pick(2000)] = {static_cast<uint8_t>(pick(256)), static_cast<CellStyle>(pick(1024))};
+        }
+      } else if (kind == 1) {  // a band moves by a few lines; new lines come in
+        int first = pick(10), last = 14 + pick(11), shift = pick(5) - 2;
+        if (shift == 0) shift = 1;
+        CellGrid before = grid;
+        for (int row = first; row <= last; ++row) {
+          int from = row + shift;
+          for (int c = 0; c < kGridColumns; ++c) {
+            grid[row * kGridColumns + c] = from >= first && from <= last
+                                               ? before[from * kGridColumns + c]
+                                               : PaintCell{static_cast<uint8_t>(pick(256)), 0x1E};
+          }
+        }
+      }
+      std::string out;
+      painter.Paint(grid, out);
+      painter.PlaceCursor(step % 2 == 0, pick(25), pick(80), out);
+      if (out.find("\x1b[1;30r") != std::string::npos) {
+        ++scrolls;
+      }
+      terminal.Feed(out);
+      ASSERT_EQ(terminal.faults(), "") << "step " << step;
+      ASSERT_EQ(Mismatch(terminal, grid, 2, 10), "") << "step " << step;
+    }
+    if (scroll_region) {
+      EXPECT_GT(scrolls, 20) << "moved bands are scrolled, not redrawn";
+    } else {
+      EXPECT_EQ(scrolls, 0);
+    }
+  }
+}
+
+// An article moved by one line: the band scrolls and only the new line and
+// the status line are drawn.
+TEST(CellPainter, OneLineScrollCostsAFractionOfARepaint) {
+  CellGrid grid;
+  auto text_line = [](int n, int column) {
+    return static_cast<uint8_t>(
+        "Lorem ipsum dolor sit amet, consectetur adipiscing elit "[(n * 7 + column) % 56]);
+  };
+  auto fill = [&](int first_line) {
+    for (int row = 1; row < 24; ++row) {
+      for (int c = 0; c < kGridColumns; ++c) {
+        grid[row * kGridColumns + c] = {text_line(first_line + row, c),
+                                        static_cast<CellStyle>(2 + (c + row + first_line) % 13)};
+      }
+    }
+    for (int c = 0; c < kGridColumns; ++c) grid[24 * kGridColumns + c] = {'0', 0x70};
+    grid[24 * kGridColumns + 5].code = static_cast<uint8_t>('0' + first_line % 10);
+  };
+  CellPainter painter;
+  painter.Place(0, 0, 25, 80);
+  fill(1);
+  std::string full;
+  painter.Paint(grid, full);
+  fill(2);
+  std::string down;
+  painter.Paint(grid, down);
+  EXPECT_NE(down.find("\x1b[2;24r"), std::string::npos) << "rows 2-24 scroll as one";
+  EXPECT_LT(down.size() * 4, full.size());
+  ModelTerminal terminal(25, 80);
+  terminal.Feed(full + down);
+  EXPECT_EQ(Mismatch(terminal, grid, 0, 0), "");
+}
+
+TEST(CellStyle, MonochromeAdapterDecodesAttributes) {
+  struct Case {
+    uint8_t attribute;
+    CellStyle style;
+  };
+  const Case cases[] = {
+      {0x07, 0x07},                    // normal
+      {0x0F, 0x0F},                    // bright
+      {0x01, 0x07 | kStyleUnderline},  // underline
+      {0x09, 0x0F | kStyleUnderline},  // bright underline
+      {0x70, 0x70},                    // inverse
+      {0xF0, 0x70 | kStyleBlink},      // blinking inverse
+      {0x87, 0x07 | kStyleBlink},      // blinking
+      {0x00, kStyleHidden},            // hidden
+      {0x08, kStyleHidden},            // hidden, bright bit or not
+      {0x1E, 0x0F},                    // colours mean nothing here
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MonoStyle(c.attribute), c.style) << std::hex << int(c.attribute);
+  }
+}
+
+}  // namespace
+}  // namespace platform::term
