@@ -46,7 +46,8 @@ class ProbeSession {
                const std::string& options = "") {
     std::string command = "cd " + dir_.path() + " && stty -g > before; " +
                           "while [ ! -e go ]; do sleep 0.02; done; " + TERM_PROBE + " --log=log " +
-                          args + "; echo exit=$?; stty -g > after; PS1='$ ' exec sh";
+                          args +
+                          "; status=$?; stty -g > after; echo exit=$status; PS1='$ ' exec sh";
     tmux_ = std::make_unique<Tmux>(columns, rows, command, options);
   }
   // Lets the probe start (after anything the test set up) and waits for it.
