@@ -28,6 +28,10 @@ bool KeyPressed() {
   return internal::KeyWaiting();
 }
 
+bool KeyBuffered() {
+  return internal::KeyWaiting();
+}
+
 uint8_t ReadKey() {
   internal::CheckQuit();
   while (!internal::KeyWaiting()) IdlePoll();

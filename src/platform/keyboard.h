@@ -10,6 +10,9 @@ constexpr int kKeyboardBufferKeys = 15;  // a full buffer drops the key and beep
 
 // True when a byte is waiting. A false answer is an idle point.
 bool KeyPressed();
+// True when a byte is waiting in the buffer, without an idle point: for
+// emptying the buffer, where input not yet typed must stay for later.
+bool KeyBuffered();
 // Blocks until a byte is waiting and returns it.
 uint8_t ReadKey();
 // Ctrl-Break ends the program while this is on (the default at start);
