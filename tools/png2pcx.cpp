@@ -1,6 +1,7 @@
 // zara10-tool png2pcx: a PNG to a picture file the reader shows: 320x200,
 // 8-bit pixels in one plane, 256-colour palette behind the 0Ch marker.
 #include <libimagequant.h>
+#include <omp.h>
 #include <png.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -240,8 +242,17 @@ bool ExactPalette(const Image& image, Screen& screen) {
   return true;
 }
 
+// libimagequant runs on OpenMP; on a machine with many cores a thread per
+// core costs more in waking them than 64,000 pixels gain. A user's own
+// OMP_NUM_THREADS still decides.
+void LimitThreads() {
+  constexpr int kThreads = 4;
+  if (!std::getenv("OMP_NUM_THREADS")) omp_set_num_threads(std::min(kThreads, omp_get_num_procs()));
+}
+
 bool Quantise(const Image& image, Screen& screen, std::string& error) {
   screen.palette.fill(0);
+  LimitThreads();
   std::vector<uint8_t> rgba(screen.pixels.size() * 4);
   for (size_t i = 0; i < screen.pixels.size(); ++i) {
     std::memcpy(&rgba[i * 4], &image.rgb[i * 3], 3);
