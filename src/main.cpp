@@ -2,6 +2,7 @@
 // reader runs on.
 #include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,7 @@ struct CommandLine {
   platform::MachineOptions machine;
   platform::FrontendOptions frontend_options;
   bool script_given = false;
+  bool issue_given = false;
   bool help = false;
   bool version = false;
 };
@@ -89,6 +91,7 @@ bool ApplyOption(CommandLine& line, std::string_view option) {
   } else if (name == "--issue") {
     need_value();
     line.machine.issue_dir = value;
+    line.issue_given = true;
   } else if (name == "--frontend") {
     need_value();
     if (value != "auto" && value != "sdl" && value != "term" && value != "headless") {
@@ -195,6 +198,56 @@ std::unique_ptr<platform::Frontend> MakeFrontend(const CommandLine& line) {
   return frontend;
 }
 
+// True when dir holds a DAT or GFX folder (any letter case, as DOS paths match).
+bool HoldsAnIssue(const std::filesystem::path& dir) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if ((name == "DAT" || name == "GFX") && entry.is_directory(error)) return true;
+  }
+  return false;
+}
+
+// The installed sample issue lies beside the program, in ../share/zara10/issue,
+// so an installation works wherever its prefix is.
+std::filesystem::path InstalledIssue() {
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return exe.parent_path().parent_path() / "share" / "zara10" / "issue";
+}
+
+// The installed issue is read-only: settings, bookmarks and the printer file
+// go to $XDG_STATE_HOME/zara10 (default ~/.local/state/zara10).
+std::string StateDirectory() {
+  const char* state_home = std::getenv("XDG_STATE_HOME");
+  std::filesystem::path base;
+  if (state_home && *state_home == '/') {
+    base = state_home;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) Fail("neither XDG_STATE_HOME nor HOME is set; give --issue=DIR");
+    base = std::filesystem::path(home) / ".local" / "state";
+  }
+  std::filesystem::path dir = base / "zara10";
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) Fail("cannot create the state directory '" + dir.string() + "': " + error.message());
+  return dir.string();
+}
+
+// Without --issue, a directory that holds no issue opens the installed one.
+void ChooseIssue(CommandLine& line) {
+  line.machine.state_dir = line.machine.issue_dir;
+  if (line.issue_given || HoldsAnIssue(line.machine.issue_dir)) return;
+  std::filesystem::path installed = InstalledIssue();
+  std::error_code error;
+  if (installed.empty() || !HoldsAnIssue(installed)) return;
+  line.machine.issue_dir = installed.string();
+  line.machine.state_dir = StateDirectory();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,7 +264,7 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(line.machine.issue_dir, ignored)) {
     Fail("no issue directory '" + line.machine.issue_dir + "'");
   }
-  line.machine.state_dir = line.machine.issue_dir;
+  ChooseIssue(line);
   platform::StartMachine(line.machine, MakeFrontend(line));
   platform::ExitProgram(RunReader(line.dos_parameters));
 }
