@@ -27,7 +27,25 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
   return true;
 }
 
+// Devices, pipes and the like are written in place: renaming a temporary file
+// over them would replace them (run as root, over /dev/null too).
+bool WriteInPlace(const std::string& path, const std::string& bytes, std::string& error) {
+  std::ofstream out(path, std::ios::binary);
+  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (out) out.close();
+  if (!out) {
+    error = path + ": cannot write (" + std::strerror(errno) + ")";
+    return false;
+  }
+  return true;
+}
+
 bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string& error) {
+  std::error_code status_error;
+  std::filesystem::file_status status = std::filesystem::status(path, status_error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    return WriteInPlace(path, bytes, error);
+  }
   std::string temp = path + ".tmp" + std::to_string(getpid());
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kSampleIssue = std::string(ZARA10_BUILD_DIR) + "/issue";
+const std::string kSampleIssue = std::string(ZARA10_BUILD_DIR) + "/sample-issue";
 
 // The document as the browser built it from the file.
 std::string BrowserDom(const test::ScratchDir& dir, const std::string& page) {
@@ -67,6 +67,24 @@ TEST(ExportInBrowser, ArticlePictureIsAPng) {
   std::string png = dir.Read("html/gfx/HOBBIT.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+}  // namespace
+
+namespace {
+
+// Every page passes HTML Tidy without a warning.
+TEST(ExportInBrowser, EveryPageIsValidHtml) {
+  test::ScratchDir dir;
+  ASSERT_EQ(test::RunTool({"export", kSampleIssue, dir / "html"}).exit_code, 0);
+  int pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "html")) {
+    if (entry.path().extension() != ".html") continue;
+    ++pages;
+    test::RunResult tidy = test::RunProgram({"/usr/bin/tidy", "-q", "-e", entry.path().string()});
+    EXPECT_EQ(tidy.exit_code, 0) << entry.path() << "\n" << tidy.err;
+  }
+  EXPECT_GT(pages, 50);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kSampleIssue = std::string(ZARA10_BUILD_DIR) + "/issue";
+const std::string kSampleIssue = std::string(ZARA10_BUILD_DIR) + "/sample-issue";
 
 // A writable copy of the sample issue with settings that ask nothing.
 void CopySampleIssue(const test::ScratchDir& dir, uint8_t pictures) {

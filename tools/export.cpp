@@ -1,0 +1,235 @@
+// zara10-tool export DIR OUT: a static HTML copy of an issue that opens from
+// the file system: a page per menu group following the catalogue, a page per
+// article (its text in a monospace block, with its picture), a page per
+// picture entry, and every picture as PNG. No script is needed.
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "article_text.h"
+#include "command.h"
+#include "file_bytes.h"
+#include "issue_files.h"
+#include "picture/pcx_decoder.h"
+#include "platform/codepage.h"
+#include "platform/render.h"
+#include "shell/catalogue.h"
+#include "viewer/article.h"
+
+namespace tool {
+namespace {
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string Page(const std::string& title, const std::string& body) {
+  return "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+         Escape(title) +
+         "</title>\n<style>body{background:#000;color:#5ff;font-family:monospace;margin:2em}"
+         "a{color:#ff5}pre{color:#aaa;white-space:pre}img{image-rendering:pixelated;"
+         "width:640px;height:400px}</style>\n</head>\n<body>\n" +
+         body + "</body>\n</html>\n";
+}
+
+std::string TitleOf(const MenuEntry& entry) {
+  return platform::CodePageToUtf8(entry.Title.View());
+}
+
+std::string GroupPage(int group) {
+  return group == 1 ? "index.html" : "menu" + std::to_string(group) + ".html";
+}
+
+// "GFX\HOBBIT.PCX" -> "gfx/HOBBIT.png"
+std::string PngName(const std::string& dos_path) {
+  std::string name = dos_path.substr(dos_path.rfind('\\') + 1);
+  return "gfx/" + name.substr(0, name.rfind('.')) + ".png";
+}
+
+class Exporter {
+ public:
+  Exporter(std::string dir, std::string out) : dir_(std::move(dir)), out_(std::move(out)) {}
+
+  bool Run() {
+    std::error_code error;
+    std::filesystem::create_directories(out_ + "/gfx", error);
+    if (error) return Fail("cannot create " + out_ + ": " + error.message());
+    FillCatalogue();
+    std::map<int, std::vector<int>> groups;
+    for (int i = 1; i <= CatalogueScanned; ++i) {
+      if (MenuCatalogue[i].Group != 0) groups[MenuCatalogue[i].Group].push_back(i);
+    }
+    for (const IssueFile& picture : IssuePictures()) ExportPicture(picture.dos_path);
+    for (const auto& [group, entries] : groups) {
+      if (!WriteGroup(group, entries)) return false;
+    }
+    return ok_;
+  }
+
+ private:
+  bool Fail(const std::string& message) {
+    std::fprintf(stderr, "zara10-tool: %s\n", message.c_str());
+    ok_ = false;
+    return false;
+  }
+
+  bool Write(const std::string& name, const std::string& bytes) {
+    std::string message;
+    if (!WriteFileBytes(out_ + "/" + name, bytes, message)) return Fail(message);
+    return true;
+  }
+
+  // A picture as PNG; false (with a warning) when the issue lacks it.
+  bool ExportPicture(const std::string& dos_path) {
+    if (exported_.count(dos_path)) return exported_[dos_path];
+    bool& done = exported_[dos_path];
+    std::string path = FindInIssue(dir_, dos_path), bytes, message;
+    auto picture = std::make_unique<PcxPicture>();
+    if (path.empty() || !ReadFileBytes(path, bytes, message) ||
+        !DecodePcxFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), *picture)) {
+      std::fprintf(stderr, "zara10-tool: warning: %s: no picture to export\n", dos_path.c_str());
+      return done = false;
+    }
+    platform::RgbImage image;
+    image.width = ScreenWidth;
+    image.height = ScreenRows;
+    image.pixels.resize(ScreenBytes * 3);
+    for (uint32_t i = 0; i < ScreenBytes; ++i) {
+      for (int c = 0; c < 3; ++c)
+        image.pixels[i * 3 + c] = picture->Palette[picture->Pixels[i] * 3 + c];
+    }
+    if (!platform::WritePng(out_ + "/" + PngName(dos_path), image)) {
+      return done = Fail("cannot write " + PngName(dos_path));
+    }
+    return done = true;
+  }
+
+  std::string PictureBlock(const std::string& dos_path) {
+    if (!ExportPicture(dos_path)) return "<p>(" + Escape(dos_path) + " is missing)</p>\n";
+    return "<p><img src=\"" + PngName(dos_path) + "\" alt=\"" + Escape(dos_path) + "\"></p>\n";
+  }
+
+  std::string BackLink(int group) {
+    return "<p><a href=\"" + GroupPage(group) + "\">Vissza</a></p>\n";
+  }
+
+  bool WriteArticle(int index, const std::string& dos_path) {
+    const MenuEntry& entry = MenuCatalogue[index];
+    std::string path = FindInIssue(dir_, dos_path), bytes, message, text;
+    if (path.empty() || !ReadFileBytes(path, bytes, message)) {
+      text = "(" + dos_path + " is missing)\n";
+    } else {
+      text = UnpackArticle(bytes);
+    }
+    std::string body = "<h1>" + Escape(TitleOf(entry)) + "</h1>\n<pre>" + Escape(text) + "</pre>\n";
+    CountedString<255> counted;
+    counted.Assign(dos_path);
+    CountedString<20> picture = PictureForArticle(counted);
+    if (!picture.Empty()) body += PictureBlock(std::string(picture.View()));
+    return Write(EntryPage(index), Page(TitleOf(entry), body + BackLink(entry.Group)));
+  }
+
+  bool WritePictures(int index, const std::vector<std::string>& dos_paths) {
+    const MenuEntry& entry = MenuCatalogue[index];
+    std::string body = "<h1>" + Escape(TitleOf(entry)) + "</h1>\n";
+    for (const std::string& path : dos_paths) body += PictureBlock(path);
+    return Write(EntryPage(index), Page(TitleOf(entry), body + BackLink(entry.Group)));
+  }
+
+  // A menu is headed by the title of the entry that leads to it.
+  static std::string GroupTitle(int group) {
+    for (int i = 1; i <= CatalogueScanned && group != 1; ++i) {
+      const MenuEntry& entry = MenuCatalogue[i];
+      if (entry.Kind == KindGroup && TargetNumber(entry) == group) return TitleOf(entry);
+    }
+    return "Kvarn Ultra X.";
+  }
+
+  static std::string EntryPage(int index) { return "entry" + std::to_string(index) + ".html"; }
+
+  // One menu: its entries in catalogue order, each a link where it leads
+  // somewhere a page can show.
+  bool WriteGroup(int group, const std::vector<int>& entries) {
+    std::string items;
+    for (int index : entries) {
+      const MenuEntry& entry = MenuCatalogue[index];
+      std::string title = Escape(TitleOf(entry)), target(entry.Target.View()), href;
+      switch (entry.Kind) {
+        case KindGroup:
+          href = GroupPage(TargetNumber(entry));
+          break;
+        case KindArticle:
+        case KindArticleNoPrint:
+        case KindArticleSuffixed:
+          if (!WriteArticle(index, entry.Kind == KindArticleSuffixed ? target + "1" : target))
+            return false;
+          href = EntryPage(index);
+          break;
+        case KindPicture:
+          if (!WritePictures(index, {target})) return false;
+          href = EntryPage(index);
+          break;
+        case KindPictureSeries:
+          if (!WritePictures(index,
+                             {target, "GFX\\JOSKA1.PCX", "GFX\\JOSKA2.PCX", "GFX\\JOSKA3.PCX"}))
+            return false;
+          href = EntryPage(index);
+          break;
+        default:
+          break;  // settings and "End." do nothing on a page
+      }
+      items += href.empty() ? "<li>" + title + "</li>\n"
+                            : "<li><a href=\"" + href + "\">" + title + "</a></li>\n";
+    }
+    std::string heading = GroupTitle(group);
+    std::string body = "<h1>" + Escape(heading) + "</h1>\n<ul>\n" + items + "</ul>\n";
+    if (MenuParent[group] != 0) body += BackLink(MenuParent[group]);
+    return Write(GroupPage(group), Page(heading, body));
+  }
+
+  std::string dir_, out_;
+  bool ok_ = true;
+  std::map<std::string, bool> exported_;
+};
+
+int RunExport(const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    std::fprintf(stderr, "usage: zara10-tool export DIR OUT\n");
+    return 2;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(args[0], error)) {
+    std::fprintf(stderr, "zara10-tool: no issue directory '%s'\n", args[0].c_str());
+    return 2;
+  }
+  return Exporter(args[0], args[1]).Run() ? 0 : 1;
+}
+
+const ToolCommand kExport("export", "export DIR OUT",
+                          "a static HTML copy of the issue: menus, articles and pictures as PNG",
+                          RunExport);
+
+}  // namespace
+}  // namespace tool
