@@ -40,3 +40,25 @@ TEST(Install, InstalledReaderOpensSampleIssueAndKeepsStateInXdgStateHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Debian package holds the programs, the manual pages and the issue.
+TEST(Install, CpackMakesADebWithEverythingInstalled) {
+  test::ScratchDir out;
+  std::string cpack = std::string(ZARA10_CMAKE);
+  cpack = cpack.substr(0, cpack.rfind('/') + 1) + "cpack";
+  test::RunResult made = test::RunProgram(
+      {cpack, "--config", std::string(ZARA10_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path()});
+  ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
+  test::RunResult listing =
+      test::RunProgram({"/usr/bin/dpkg-deb", "-c", out / "zara10_0.1.0_amd64.deb"});
+  ASSERT_EQ(listing.exit_code, 0) << listing.err;
+  for (const char* file :
+       {"./usr/bin/zara10", "./usr/bin/zara10-tool", "./usr/share/man/man1/zara10.1",
+        "./usr/share/zara10/issue/DAT/BEVEZET.DAT", "./usr/share/zara10/issue/GFX/LOG.PCX"}) {
+    EXPECT_NE(listing.out.find(file), std::string::npos) << file;
+  }
+}
+
+}  // namespace
