@@ -13,25 +13,15 @@
 
 #include "platform/codepage.h"
 #include "support/harness.h"
+#include "term/term_support.h"
 #include "term/tmux.h"
 
 namespace {
 
 using test::Tmux;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::ReadWholeFile;
+using test::SplitLines;
 
 std::string RightTrimmed(std::string line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -56,7 +46,7 @@ class ProbeSession {
     EXPECT_TRUE(Tmux::WaitUntil([&] { return dir_.Read("log").find("pid") == 0; }));
     EXPECT_TRUE(tmux_->WaitForText("ABC"));  // the screen is drawn
   }
-  std::vector<std::string> Log() const { return Lines(dir_.Read("log")); }
+  std::vector<std::string> Log() const { return SplitLines(dir_.Read("log")); }
   // Waits until the log has n lines after its first, and returns those.
   std::vector<std::string> Events(size_t n) const {
     Tmux::WaitUntil([&] { return Log().size() >= n + 1; });
@@ -164,7 +154,7 @@ TEST(TermProbe, ColoursBlinkAndTheMonochromeAdapter) {
   {
     ProbeSession probe(80, 25);
     probe.Start();
-    std::vector<std::string> rows = Lines(probe.tmux().ScreenWithColours());
+    std::vector<std::string> rows = SplitLines(probe.tmux().ScreenWithColours());
     ASSERT_GE(rows.size(), 17u);
     EXPECT_NE(rows[9].find("\x1b[34mA"), std::string::npos) << "attribute 01h: blue";
     EXPECT_NE(rows[9].find("\x1b[93mA"), std::string::npos) << "attribute 0Eh: yellow";
@@ -176,7 +166,7 @@ TEST(TermProbe, ColoursBlinkAndTheMonochromeAdapter) {
   {
     ProbeSession probe(80, 25, "--mono");
     probe.Start();
-    std::vector<std::string> rows = Lines(probe.tmux().ScreenWithColours());
+    std::vector<std::string> rows = SplitLines(probe.tmux().ScreenWithColours());
     ASSERT_GE(rows.size(), 17u);
     EXPECT_NE(rows[9].find("\x1b[4m"), std::string::npos) << "attribute 01h: underlined";
     EXPECT_NE(rows[12].find("\x1b[30m\x1b[47mA"), std::string::npos) << "attribute 70h: inverse";
@@ -245,7 +235,7 @@ TEST(TermProbe, CentredInALargerTerminalWithTheMouseInGridUnits) {
   // The pointer is an inverted cell: on the last cell of the first row,
   // attribute 00h shows as 77h.
   EXPECT_TRUE(Tmux::WaitUntil([&] {
-    std::vector<std::string> rows = Lines(probe.tmux().ScreenWithColours());
+    std::vector<std::string> rows = SplitLines(probe.tmux().ScreenWithColours());
     return rows.size() > 3 && rows[3].find("\x1b[47m") != std::string::npos;
   }));
   probe.tmux().SendKeys({"q"});
@@ -283,30 +273,9 @@ TEST(TermProbe, WritesNoControlCharacterOfItsOwnData) {
   probe.tmux().SendKeys({"Down", "m", "m"});
   probe.Events(3);
   probe.tmux().Run({"pipe-pane"});  // stop recording before the shell speaks
-  std::string bytes = ReadFile(record);
+  std::string bytes = ReadWholeFile(record);
   ASSERT_GT(bytes.size(), 1000u);
-  std::string stray;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    auto byte = static_cast<uint8_t>(bytes[i]);
-    if (byte == 0x1B) {
-      ASSERT_LT(i + 1, bytes.size());
-      if (bytes[i + 1] == '[') {
-        size_t end = i + 2;
-        while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x3F) ++end;
-        ASSERT_LT(end, bytes.size());
-        i = end;
-      } else if (bytes[i + 1] == '=' || bytes[i + 1] == '>' || bytes[i + 1] == 'M') {
-        i += 1;  // keypad modes, reverse index
-      } else {
-        stray += "ESC " + std::string(1, bytes[i + 1]) + "; ";
-      }
-    } else if ((byte < 0x20 && byte != '\n') || byte == 0x7F) {
-      stray += std::to_string(byte) + "; ";
-    } else if (byte == 0xC2 && i + 1 < bytes.size() && static_cast<uint8_t>(bytes[i + 1]) < 0xA0) {
-      stray += "C1; ";
-    }
-  }
-  EXPECT_EQ(stray, "");
+  EXPECT_EQ(test::StrayControls(bytes), "");
   probe.tmux().SendKeys({"q"});
   EXPECT_TRUE(probe.Ended("0"));
 }

@@ -1,0 +1,193 @@
+// The real reader in a real tmux, driven with send-keys: at every step the
+// terminal shows, cell for cell and colour for colour, the screen that the
+// headless frontend dumps after the same keys; every way out gives the
+// terminal back and leaves the same bookmark file.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/viewer_fixture.h"
+#include "term/term_support.h"
+#include "term/tmux.h"
+
+namespace {
+
+using test::Tmux;
+
+struct Step {
+  std::vector<std::string> keys;  // tmux key names; {"-l", text} types text
+  std::string script;             // the same input as headless script tokens
+};
+
+std::vector<std::string> ArticleLines() {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 100; ++i) {
+    lines.push_back("Sor " + std::to_string(i) + (i % 3 ? ": árvíztűrő tükörfúrógép" : "") +
+                    (i % 7 ? " -- ÍGY LÁTSZUNK MI" : "") + std::string(i % 11, '*'));
+  }
+  return lines;
+}
+
+class ReaderInTmux {
+ public:
+  ReaderInTmux(int columns, int rows) : top_((rows - 25) / 2), left_((columns - 80) / 2) {
+    for (viewer_test::Issue* issue : {&issue_, &twin_})
+      issue->Article("BEVEZET.DAT", ArticleLines());
+    std::string command = "cd " + issue_.path() + " && stty -g > before; " +
+                          "while [ ! -e go ]; do sleep 0.02; done; sh -c 'echo $$ > pid; exec " +
+                          test::ReaderBinary() + " --frontend=term --issue=.'; status=$?; " +
+                          "stty -g > after; echo exit=$status; PS1='$ ' exec sh";
+    tmux_ = std::make_unique<Tmux>(columns, rows, command);
+  }
+
+  viewer_test::Issue& issue() { return issue_; }
+  viewer_test::Issue& twin() { return twin_; }
+  Tmux& tmux() { return *tmux_; }
+
+  void Start() {
+    issue_.Write("go", "");
+    ASSERT_TRUE(tmux_->WaitForText("Begin"));
+    ExpectShows("");
+  }
+
+  // Sends a step's keys and waits until the terminal shows what the
+  // headless reader shows after the same input.
+  void Do(const Step& step) {
+    if (step.keys.size() == 2 && step.keys[0] == "-l") {
+      tmux_->SendLiteral(step.keys[1]);
+    } else {
+      tmux_->SendKeys(step.keys);
+    }
+    script_ += " " + step.script;
+    ExpectShows(step.script);
+  }
+
+  void ExpectShows(const std::string& what) {
+    test::RunResult run = twin_.Run(script_ + " screen s.txt attrs s.attrs");
+    std::string screen = twin_.Read("s.txt"), attrs = twin_.Read("s.attrs");
+    std::string difference;
+    Tmux::WaitUntil([&] {
+      difference = test::CompareWithDump(test::ParseCapture(tmux_->ScreenWithColours()), top_,
+                                         left_, screen, attrs);
+      return difference.empty();
+    });
+    EXPECT_EQ(difference, "") << "after '" << what << "' (script:" << script_ << ")";
+  }
+
+  // The bookmark file the headless reader leaves after the same input.
+  std::string ExpectedBookmarks() {
+    twin_.Run(script_ + " quit");
+    return twin_.Read("ZARA10.KJL");
+  }
+
+  int Pid() const { return std::stoi(issue_.Read("pid")); }
+  bool Ended(const std::string& how) { return tmux_->WaitForText("exit=" + how); }
+
+  void ExpectTerminalRestored() {
+    EXPECT_EQ(issue_.Read("before"), issue_.Read("after")) << "terminal mode";
+    EXPECT_EQ(tmux_->Display("#{alternate_on}#{cursor_flag}#{mouse_any_flag}#{wrap_flag}"), "0101");
+    tmux_->SendLiteral("echo back-$((20+3))");
+    tmux_->SendKeys({"Enter"});
+    EXPECT_TRUE(tmux_->WaitForText("\nback-23"));
+  }
+
+ private:
+  viewer_test::Issue issue_, twin_;
+  int top_, left_;
+  std::unique_ptr<Tmux> tmux_;
+  std::string script_;
+};
+
+TEST(ReaderInTmux, MenusArticleAndBookmarksAsTheUserSeesThem) {
+  ReaderInTmux reader(80, 25);
+  reader.Start();
+  const std::vector<Step> steps = {
+      {{"Down", "Down"}, "Down Down"},
+      {{"Enter"}, "Enter"},  // a submenu
+      {{"Escape"}, "Esc"},
+      {{"Up", "Up"}, "Up Up"},
+      {{"Enter"}, "Enter"},  // the article, its status line
+      {{"Down"}, "Down"},
+      {{"NPage"}, "PgDn"},
+      {{"Down", "Down", "Up"}, "Down Down Up"},
+      {{"C-F3"}, "Ctrl-F3"},  // bookmark 3 here
+      {{"End"}, "End"},
+      {{"Home"}, "Home"},
+      {{"Escape"}, "Esc"},
+      {{"M-F3"}, "Alt-F3"},  // back to the bookmark from the menu
+      {{"Escape"}, "Esc"},
+      {{"Escape", "F3"}, "Alt-F3"},  // Esc then F3, where a desktop keeps Alt-F3
+      {{"NPage"}, "PgDn"},
+      {{"C-F5"}, "Ctrl-F5"},
+      {{"Escape"}, "Esc"},
+  };
+  for (const Step& step : steps) reader.Do(step);
+  std::string bookmarks = reader.ExpectedBookmarks();
+  ASSERT_EQ(bookmarks.size(), 50u);
+  EXPECT_NE(bookmarks, std::string(50, '\0'));
+  reader.tmux().SendKeys({"Escape"});  // Esc in the top menu ends the program
+  ASSERT_TRUE(reader.Ended("0"));
+  reader.ExpectTerminalRestored();
+  EXPECT_EQ(reader.issue().Read("ZARA10.KJL"), bookmarks);
+}
+
+TEST(ReaderInTmux, CentredInALargerTerminalWithTheMouse) {
+  ReaderInTmux reader(100, 31);  // the grid starts at row 4, column 11
+  reader.Start();
+  // A click on the third entry's bar (column 40, row 10 of the grid).
+  reader.Do({{"-l", "\x1b[<0;50;13M\x1b[<0;50;13m"}, "click 40 10"});
+  reader.Do({{"Escape"}, "Esc"});
+  reader.Do({{"Home", "Enter"}, "Home Enter"});
+  reader.Do({{"Down"}, "Down"});
+  reader.Do({{"Escape"}, "Esc"});
+  reader.tmux().SendKeys({"End", "Enter"});  // "End."
+  ASSERT_TRUE(reader.Ended("0"));
+  reader.ExpectTerminalRestored();
+}
+
+TEST(ReaderInTmux, QuitRequestInAnArticleKeepsItsBookmark) {
+  ReaderInTmux reader(80, 25);
+  reader.Start();
+  reader.Do({{"Enter"}, "Enter"});
+  reader.Do({{"Down", "Down", "Down", "NPage"}, "Down Down Down PgDn"});
+  reader.Do({{"C-F2"}, "Ctrl-F2"});
+  std::string bookmarks = reader.ExpectedBookmarks();
+  EXPECT_NE(bookmarks, std::string(50, '\0'));
+  kill(reader.Pid(), SIGTERM);
+  ASSERT_TRUE(reader.Ended("0"));
+  reader.ExpectTerminalRestored();
+  EXPECT_EQ(reader.issue().Read("ZARA10.KJL"), bookmarks);
+}
+
+// An article of every code an article can hold: each shows as its glyph,
+// and nothing of it reaches the terminal as a control character.
+TEST(ReaderInTmux, ArticleOfEveryByteShowsGlyphsOnly) {
+  ReaderInTmux reader(80, 25);
+  std::string file;
+  for (int first = 1; first < 256; first += 64) {
+    std::string shown;
+    for (int code = first; code < first + 64 && code < 256; ++code) {
+      if (code != 127) shown += static_cast<char>(code);  // the one code no file can hold
+    }
+    file += viewer_test::Issue::Stored(shown) + "\r\n";
+  }
+  reader.issue().Write("DAT/BEVEZET.DAT", file);
+  reader.twin().Write("DAT/BEVEZET.DAT", file);
+  std::string record = reader.issue() / "output";
+  reader.tmux().RecordOutput(record);
+  reader.Start();
+  reader.Do({{"Enter"}, "Enter"});
+  reader.Do({{"Escape"}, "Esc"});
+  reader.tmux().Run({"pipe-pane"});
+  std::string bytes = test::ReadWholeFile(record);
+  EXPECT_GT(bytes.size(), 2000u);
+  EXPECT_EQ(test::StrayControls(bytes), "");
+  reader.tmux().SendKeys({"Escape"});
+  EXPECT_TRUE(reader.Ended("0"));
+}
+
+}  // namespace

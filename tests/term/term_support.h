@@ -1,0 +1,34 @@
+// Pieces the terminal tests share: reading what tmux shows (text and
+// colours, from capture-pane -e) cell by cell, and checking what a program
+// wrote to its terminal for bytes that are no part of a sequence of ours.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct TermCell {
+  char32_t glyph = U' ';
+  int foreground = 7, background = 0;  // text colours 0-15 / 0-7; -1 = the terminal's default
+  bool blink = false, underline = false, reverse = false;
+};
+using TermScreen = std::vector<std::vector<TermCell>>;
+
+// capture-pane -e output as rows of cells (rows as long as tmux gave them).
+TermScreen ParseCapture(const std::string& capture);
+
+// How the grid of a headless `screen`/`attrs` dump differs from the
+// terminal's cells with the grid's top-left at (top, left), 0-based; "" when
+// it does not. One cell may show the mouse pointer (its attribute inverted).
+std::string CompareWithDump(const TermScreen& screen, int top, int left,
+                            const std::string& screen_dump, const std::string& attrs_dump);
+
+// The bytes of terminal output that are neither text nor one of the
+// sequences the frontend uses (CSI ..., ESC M, keypad modes), described.
+std::string StrayControls(const std::string& bytes);
+
+std::string ReadWholeFile(const std::string& path);
+std::vector<std::string> SplitLines(const std::string& text);
+
+}  // namespace test
