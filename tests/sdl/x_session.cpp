@@ -87,10 +87,10 @@ void RedirectOrDie(const std::string& path, int fd) {
 }
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& cwd,
-            const std::string& err_path) {
+            const std::string& err_path, const std::string& out_path = "") {
   pid_t pid = fork();
   if (pid != 0) return pid;
-  RedirectOrDie("/dev/null", 1);
+  RedirectOrDie(out_path.empty() ? "/dev/null" : out_path, 1);
   RedirectOrDie(err_path.empty() ? "/dev/null" : err_path, 2);
   int null_in = open("/dev/null", O_RDONLY);
   dup2(null_in, 0);
@@ -100,6 +100,13 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& cwd,
   args.push_back(nullptr);
   execv(args[0], args.data());
   _exit(127);
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace
@@ -165,10 +172,7 @@ XServer::XServer() {
       break;
     }
   }
-  std::ifstream err(info_dir_ + "/xvfb-run.err");
-  std::stringstream text;
-  text << err.rdbuf();
-  error_ = "Xvfb did not start: " + text.str();
+  error_ = "Xvfb did not start: " + FileText(info_dir_ + "/xvfb-run.err");
 }
 
 XServer::~XServer() {
@@ -184,8 +188,10 @@ XServer::~XServer() {
 }
 
 Background::Background(const std::vector<std::string>& argv, const std::string& cwd) {
-  err_path_ = TempPath("bg-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".err");
-  pid_ = Spawn(argv, cwd, err_path_);
+  std::string name = "bg-" + std::to_string(reinterpret_cast<uintptr_t>(this));
+  out_path_ = TempPath(name + ".out");
+  err_path_ = TempPath(name + ".err");
+  pid_ = Spawn(argv, cwd, err_path_, out_path_);
 }
 
 Background::~Background() {
@@ -197,6 +203,7 @@ Background::~Background() {
     }
   }
   std::error_code ignored;
+  fs::remove(out_path_, ignored);
   fs::remove(err_path_, ignored);
 }
 
@@ -213,11 +220,12 @@ bool Background::WaitExit(int timeout_ms) {
   return true;
 }
 
+std::string Background::Stdout() const {
+  return FileText(out_path_);
+}
+
 std::string Background::Stderr() const {
-  std::ifstream in(err_path_);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return FileText(err_path_);
 }
 
 bool Xdotool(const std::vector<std::string>& args) {
@@ -271,6 +279,29 @@ bool CloseWindow(const std::string& window) {
   XFlush(display);
   XCloseDisplay(display);
   return sent != 0;
+}
+
+// In a child process of its own: Xlib's keyboard state in this process is
+// then the window frontend's alone (an earlier connection of ours made
+// SDL's later one lose the text of non-ASCII keys).
+bool MapKeys(const std::vector<KeyMapping>& keys) {
+  pid_t child = fork();
+  if (child == 0) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) _exit(1);
+    bool ok = true;
+    for (const KeyMapping& key : keys) {
+      KeySym symbols[2] = {XStringToKeysym(key.plain), XStringToKeysym(key.shifted)};
+      if (symbols[0] == NoSymbol || symbols[1] == NoSymbol) ok = false;
+      XChangeKeyboardMapping(display, key.keycode, 2, symbols, 1);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 bool WindowSize(const std::string& window, int& width, int& height) {

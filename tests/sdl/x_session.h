@@ -61,13 +61,14 @@ class Background {
   // Waits for the program to end; false when it still runs after timeout_ms.
   bool WaitExit(int timeout_ms);
   int exit_code() const { return exit_code_; }
+  std::string Stdout() const;
   std::string Stderr() const;
 
  private:
   pid_t pid_ = -1;
   bool exited_ = false;
   int exit_code_ = -1;
-  std::string err_path_;
+  std::string out_path_, err_path_;
 };
 
 // The id of the visible window of a process, "" when none shows up in time.
@@ -81,6 +82,14 @@ Picture CaptureWindow(const std::string& window);
 Picture WaitForPicture(const std::string& window, const Picture& expected, int timeout_ms);
 // Asks the window to close, as a window manager's close button does.
 bool CloseWindow(const std::string& window);
+// Gives keys of the core keyboard new symbols, as xmodmap does: keycode,
+// then its keysyms by name (plain, shifted).
+struct KeyMapping {
+  int keycode;
+  const char* plain;
+  const char* shifted;
+};
+bool MapKeys(const std::vector<KeyMapping>& keys);
 // The window's size.
 bool WindowSize(const std::string& window, int& width, int& height);
 

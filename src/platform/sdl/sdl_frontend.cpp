@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "platform/frontends.h"
 #include "platform/render.h"
@@ -13,6 +14,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_layout.h"
 #include "platform/sdl/sdl_surface.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace platform {
 namespace {
@@ -243,28 +245,46 @@ void SdlFrontend::PushMouse(int window_x, int window_y) {
   pending_.push_back(event);
 }
 
-// Without a display server SDL would try to take over the console's
-// framebuffer; that is not a window, and the terminal frontend does it
-// better.
-bool DisplayThere(std::string& error) {
-  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
-    return true;
-  error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+// The video drivers of the display servers that are there. Left alone, SDL
+// would go on to others (the console's framebuffer among them) that do not
+// make a window.
+std::vector<const char*> VideoDrivers() {
+  std::vector<const char*> drivers;
+  if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) {
+    drivers.push_back(chosen);
+    return drivers;
+  }
+  if (const char* x11 = std::getenv("DISPLAY"); x11 && *x11) drivers.push_back("x11");
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland)
+    drivers.push_back("wayland");
+  return drivers;
+}
+
+bool InitVideo(std::string& error) {
+  std::vector<const char*> drivers = VideoDrivers();
+  if (drivers.empty()) {
+    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  for (const char* driver : drivers) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    error = std::string("cannot open the display: ") + SDL_GetError();
+  }
   return false;
 }
 
 }  // namespace
 
 std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions& options, std::string& error) {
-  if (!DisplayThere(error)) return nullptr;
   // The platform has its own SIGTERM/SIGHUP handling; an idle reader may
   // let the screen saver start.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open the display: ") + SDL_GetError();
-    return nullptr;
-  }
+  // Before SDL starts: it keeps the handler it finds and puts it back just
+  // before it closes its connections, which is when the error arrives.
+  sdl::IgnoreLateWakeupErrors();
+  if (!InitVideo(error)) return nullptr;
   // On X11 the window surface goes straight to the server (shared memory);
   // the default would start an OpenGL renderer, which under a software GL
   // costs threads and tens of megabytes for nothing.
