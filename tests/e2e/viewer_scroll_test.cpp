@@ -125,4 +125,15 @@ TEST(ViewerScreen, TitleBarTextAndBlankRowsTakeTheirColours) {
   }
 }
 
+TEST(ViewerScreen, MonochromeAdapterShowsTheSameViewer) {
+  Issue issue;
+  issue.Article("BEVEZET.DAT", NumberedLines(40));
+  issue.Run("Enter PgDn screen s.txt", {"--adapter=mono"});
+  auto screen = issue.Screen("s.txt");
+  ASSERT_EQ(screen.size(), 25u);
+  EXPECT_EQ(screen[0], " Kvarn Ultra X." + std::string(59, ' ') + "Begin ");
+  EXPECT_EQ(screen[1], Row("Line 18"));
+  EXPECT_EQ(screen[24], StatusLine("  18", "100"));
+}
+
 }  // namespace
