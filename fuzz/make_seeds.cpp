@@ -188,6 +188,123 @@ std::vector<std::string> SampleTexts(const char* folder) {
   return texts;
 }
 
+// A 128-byte header that says 8 bits in one plane, with this line length.
+std::string PcxHeader(uint16_t line_length, uint16_t width = 320, uint16_t height = 200) {
+  std::string header(128, '\0');
+  header[0] = 10;  // identification
+  header[1] = 5;   // version
+  header[2] = 1;   // run-length code
+  header[3] = 8;   // bits per pixel
+  header[8] = static_cast<char>((width - 1) & 0xFF);
+  header[9] = static_cast<char>((width - 1) >> 8);
+  header[10] = static_cast<char>((height - 1) & 0xFF);
+  header[11] = static_cast<char>((height - 1) >> 8);
+  header[65] = 1;  // planes
+  header[66] = static_cast<char>(line_length & 0xFF);
+  header[67] = static_cast<char>(line_length >> 8);
+  return header;
+}
+
+// One row of pixels, run-length coded as a writer would: runs of equal
+// bytes, and every pixel above C0h written as a run of one.
+std::string EncodeRow(const std::string& row) {
+  std::string out;
+  for (size_t i = 0; i < row.size();) {
+    size_t run = 1;
+    while (i + run < row.size() && row[i + run] == row[i] && run < 63) ++run;
+    uint8_t value = static_cast<uint8_t>(row[i]);
+    if (run > 1 || value >= 0xC0) out += static_cast<char>(0xC0 + run);
+    out += row[i];
+    i += run;
+  }
+  return out;
+}
+
+std::string Palette() {
+  std::string palette;
+  for (int entry = 0; entry < 256; ++entry) {
+    palette += static_cast<char>(entry);
+    palette += static_cast<char>(255 - entry);
+    palette += static_cast<char>(entry * 7);
+  }
+  return palette;
+}
+
+std::string PcxPixels(uint16_t line_length, int rows) {
+  std::string pixels;
+  for (int row = 0; row < rows; ++row) {
+    std::string line;
+    for (int column = 0; column < line_length; ++column) {
+      line += static_cast<char>(column / 8 % 4 == 0 ? row : (row * column) & 0xFF);
+    }
+    pixels += EncodeRow(line);
+  }
+  return pixels;
+}
+
+void PictureSeeds() {
+  const std::string palette = "\x0C" + Palette();
+  const std::string pixels = PcxPixels(320, 200);
+  Seed("pcx", "standard", PcxHeader(320) + pixels + palette);
+  Seed("pcx", "grey-ramp",
+       PcxHeader(320) + EncodeRow(std::string(320, '\x10')) + pixels.substr(0, 2000));
+  for (uint16_t line_length : {0, 1, 100, 319, 321, 640, 0x7FFF, 0x8000, 0x8001, 0xFFFF}) {
+    Seed("pcx", "line-length-" + std::to_string(line_length),
+         PcxHeader(line_length) + PcxPixels(std::min<uint16_t>(line_length, 700), 4) + palette);
+  }
+  // C0h is one pixel, C1h a run of one.
+  Seed("pcx", "byte-c0", PcxHeader(320) + std::string(319, '\xC0') + "\xC1\xC1" + palette);
+  // A run that goes on past the end of the last row.
+  Seed("pcx", "run-past-last-row", PcxHeader(320) + pixels + "\xFF\x07\xFF\x07" + palette);
+  Seed("pcx", "ends-after-count", PcxHeader(320) + pixels.substr(0, 1000) + "\xC5");
+  Seed("pcx", "count-ends-chunk",
+       PcxHeader(320) + std::string(4095 - 128, '\x01') + "\xC9\x02" + pixels + palette);
+  Seed("pcx", "no-marker", PcxHeader(320) + pixels + Palette());
+  Seed("pcx", "short-palette", PcxHeader(320) + pixels + palette.substr(0, 100));
+  Seed("pcx", "displaced-marker",
+       PcxHeader(320) + pixels + "\x0C" + std::string(10, '\x33') + Palette());
+  Seed("pcx", "marker-in-pixels", PcxHeader(320) + std::string(640, '\x0C') + pixels + palette);
+  Seed("pcx", "fewer-rows", PcxHeader(320) + PcxPixels(320, 50) + palette);
+  Seed("pcx", "more-rows", PcxHeader(320) + pixels + PcxPixels(320, 30) + palette + "tail");
+  for (size_t size : {0, 1, 64, 66, 67, 68, 127, 128, 129}) {
+    Seed("pcx", "size-" + std::to_string(size), (PcxHeader(320) + pixels).substr(0, size));
+  }
+}
+
+void TermSeeds() {
+  // The first byte picks the terminfo sequences; then feeds of
+  // (length - 1, milliseconds, bytes).
+  auto feeds = [](uint8_t terminfo, const std::vector<std::string>& pieces) {
+    std::string input(1, static_cast<char>(terminfo));
+    for (const std::string& piece : pieces) {
+      for (size_t at = 0; at < piece.size(); at += 16) {
+        std::string part = piece.substr(at, 16);
+        input += static_cast<char>(part.size() - 1);
+        input += static_cast<char>(at == 0 ? 30 : 0);
+        input += part;
+      }
+    }
+    return input;
+  };
+  Seed("term_input", "cursor-keys",
+       feeds(0, {"\x1b[A", "\x1b[B", "\x1bOC", "\x1b[1;5D", "\x1b[5~", "\x1b[6;3~"}));
+  Seed("term_input", "function-keys",
+       feeds(0xFF, {"\x1bOP", "\x1b[15~", "\x1b[1;5P", "\x1b[21;3~", "\x1b[[A", "\x1b[24~"}));
+  Seed("term_input", "sgr-mouse",
+       feeds(0, {"\x1b[<0;10;5M", "\x1b[<0;10;5m", "\x1b[<2;80;25M", "\x1b[<64;1;1M",
+                 "\x1b[<32;300;300M"}));
+  Seed("term_input", "x10-mouse", feeds(0x80, {"\x1b[M !!", "\x1b[M#!!", "\x1b[M\xff\xff\xff"}));
+  Seed("term_input", "text",
+       feeds(0, {"abc\r\n\t\x7f\x08\x03", "\xc3\xad\xc5\x91\xe2\x94\x80", "\xc3", "\xff\xfe",
+                 "\x1b"
+                 "a\x1b"
+                 "Z"}));
+  Seed("term_input", "lone-escapes",
+       feeds(0x01, {"\x1b", "\x1b\x1b", "\x1b[", "\x1b[1;", "\x1bO"}));
+  Seed("term_input", "long-csi",
+       feeds(0, {"\x1b[" + std::string(100, '1') + "~", "\x1b[" + std::string(70, ';') + "A"}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,5 +326,7 @@ int main(int argc, char** argv) {
   ArticleSeeds(packed);
   ScriptSeeds();
   PackSeeds(texts);
+  PictureSeeds();
+  TermSeeds();
   return 0;
 }

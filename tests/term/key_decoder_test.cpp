@@ -108,5 +108,14 @@ TEST(KeyDecoder, TerminfoSequencesComeFirst) {
   EXPECT_EQ(Decode(decoder, "\x1b[Y7\x1b[A"), "0,65 0,72");
 }
 
+// Found by the term_input fuzzer: the digits of an SS3 key overflowed the
+// modifier (undefined behaviour, caught by the sanitizer build).
+TEST(KeyDecoder, EndlessModifierDigitsStillGiveTheKey) {
+  KeyDecoder decoder;
+  std::string keys = Decode(decoder, "\x1bO" + std::string(40, '1') + "P");
+  EXPECT_EQ(keys.substr(0, 2), "0,") << keys;
+  EXPECT_EQ(keys.find(' '), std::string::npos) << keys;
+}
+
 }  // namespace
 }  // namespace platform::term

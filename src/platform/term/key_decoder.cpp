@@ -397,7 +397,10 @@ KeyDecoder::Step KeyDecoder::ParseSs3(size_t pos) const {
   step.length = i + 1 - pos;
   char final = buffer_[i];
   int modifier = 0;
-  for (size_t d = pos + 2; d < i; ++d) modifier = modifier * 10 + (buffer_[d] - '0');
+  // As in a CSI: digits past any real modifier are dropped, not overflowed.
+  for (size_t d = pos + 2; d < i && modifier < 100000; ++d) {
+    modifier = modifier * 10 + (buffer_[d] - '0');
+  }
   if (std::optional<NamedKey> key = LetterKey(final)) {
     step.has_input = step.named = true;
     step.key = *key;
