@@ -5,32 +5,66 @@
 
 namespace {
 
-void FlushRow(PcxDecoder& decoder) {
-  std::memcpy(decoder.Screen + (decoder.Row - 1) * ScreenWidth, decoder.RowBuffer, ScreenWidth);
-  ++decoder.Row;
-  decoder.Column = 1;
-  std::memset(decoder.RowBuffer, 0, ScreenWidth);
-}
+// The decoder's state in locals while a chunk is decoded: the row buffer
+// is written a byte at a time, and bytes may alias anything, so state kept
+// in the struct would be reloaded after every pixel.
+struct Cursor {
+  uint8_t* screen;
+  uint8_t* row_buffer;
+  uint32_t line_length;
+  uint32_t column;
+  uint16_t row;
+  uint16_t run_count;
 
-// Writes count copies of value at Column. A line wider than the screen
-// keeps counting columns, but its pixels beyond 320 go nowhere.
-void PutPixels(PcxDecoder& decoder, uint8_t value, uint32_t count) {
-  if (decoder.Column <= ScreenWidth) {
-    uint32_t visible = std::min<uint32_t>(count, ScreenWidth + 1 - decoder.Column);
-    std::memset(decoder.RowBuffer + decoder.Column - 1, value, visible);
+  bool RowComplete() const { return column > line_length; }
+  void FlushRow() {
+    std::memcpy(screen + (row - 1) * ScreenWidth, row_buffer, ScreenWidth);
+    ++row;
+    column = 1;
+    std::memset(row_buffer, 0, ScreenWidth);
   }
-  decoder.Column += count;
-}
+  // Writes count copies at column. A line wider than the screen keeps
+  // counting columns, but its pixels beyond 320 go nowhere.
+  void Put(uint8_t value, uint32_t count) {
+    if (column <= ScreenWidth) {
+      uint32_t visible = std::min<uint32_t>(count, ScreenWidth + 1 - column);
+      std::memset(row_buffer + column - 1, value, visible);
+    }
+    column += count;
+  }
+  // Copies of a run that fit before the row ends. With a line length of 0
+  // every byte ends a row, so one copy always fits.
+  uint32_t RoomInRow() const { return RowComplete() ? 1 : line_length + 1 - column; }
+};
 
-bool RowComplete(const PcxDecoder& decoder) {
-  return decoder.Column > decoder.LineLength;
-}
-
-// Copies of a run that fit before the row ends. With a line length of 0
-// every byte ends a row, so one copy always fits.
-uint32_t RoomInRow(const PcxDecoder& decoder) {
-  if (decoder.Column > decoder.LineLength) return 1;
-  return decoder.LineLength + 1 - decoder.Column;
+// Pixels and whole runs that fit in the visible part of the current row:
+// the common case, kept tight. Stops at the row's end (or column 320), at a
+// run that would cross it, or at a count byte whose value is in the next
+// chunk; the caller takes those one byte at a time.
+uint16_t TakeWithinRow(Cursor& at, const uint8_t* chunk, uint16_t position, uint16_t length) {
+  uint32_t last = std::min<uint32_t>(at.line_length, ScreenWidth);
+  uint32_t column = at.column;
+  uint8_t* out = at.row_buffer;
+  while (position < length && column <= last) {
+    uint8_t byte = chunk[position];
+    if (byte <= PcxRunFlag) {
+      out[column++ - 1] = byte;
+      ++position;
+      continue;
+    }
+    uint32_t count = byte - PcxRunFlag;
+    if (position + 1 >= length || column + count - 1 > last) break;
+    uint8_t value = chunk[position + 1];
+    if (count == 1) {
+      out[column - 1] = value;  // a pixel of C0h or above, escaped
+    } else {
+      std::memset(out + column - 1, value, count);
+    }
+    column += count;
+    position = static_cast<uint16_t>(position + 2);
+  }
+  at.column = column;
+  return position;
 }
 
 }  // namespace
@@ -49,25 +83,40 @@ uint16_t DecodePcxChunk(PcxDecoder& decoder, const uint8_t* chunk, uint16_t leng
         static_cast<uint16_t>(chunk[PcxLineLengthOffset] | chunk[PcxLineLengthOffset + 1] << 8);
     position = PcxHeaderBytes;
   }
-  while (position < length && !PcxRowsDone(decoder)) {
+  Cursor at{decoder.Screen, decoder.RowBuffer, decoder.LineLength,
+            decoder.Column, decoder.Row,       decoder.RunCount};
+  while (position < length && at.row <= ScreenRows) {
+    if (at.run_count == 0) {
+      uint16_t start = position;
+      position = TakeWithinRow(at, chunk, position, length);
+      // A row ends only after a byte: a line length of 0 ends one per byte.
+      if (position != start && at.RowComplete()) {
+        at.FlushRow();
+        continue;
+      }
+      if (position == length) break;
+    }
     uint8_t byte = chunk[position];
-    if (decoder.RunCount > 0) {
+    if (at.run_count > 0) {
       // A run goes on across the row end: the row is written out between
       // two copies. The byte is only used up when the run is.
-      uint32_t copies = std::min<uint32_t>(decoder.RunCount, RoomInRow(decoder));
-      PutPixels(decoder, byte, copies);
-      decoder.RunCount = static_cast<uint16_t>(decoder.RunCount - copies);
-      if (decoder.RunCount == 0) ++position;
+      uint32_t copies = std::min<uint32_t>(at.run_count, at.RoomInRow());
+      at.Put(byte, copies);
+      at.run_count = static_cast<uint16_t>(at.run_count - copies);
+      if (at.run_count == 0) ++position;
     } else {
       ++position;
       if (byte > PcxRunFlag) {
-        decoder.RunCount = byte - PcxRunFlag;
+        at.run_count = byte - PcxRunFlag;
       } else {
-        PutPixels(decoder, byte, 1);
+        at.Put(byte, 1);  // a pixel beyond column 320
       }
     }
-    if (RowComplete(decoder)) FlushRow(decoder);
+    if (at.RowComplete()) at.FlushRow();
   }
+  decoder.Column = at.column;
+  decoder.Row = at.row;
+  decoder.RunCount = at.run_count;
   return position;
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +141,100 @@ TEST(PcxDecoder, StandardPictureGivesEveryPixel) {
   ASSERT_TRUE(DecodePcxFile(reinterpret_cast<const uint8_t*>(file.data()), file.size(), *picture));
   EXPECT_EQ(std::vector<uint8_t>(picture->Pixels, picture->Pixels + ScreenBytes),
             test::DiagonalPixels());
+}
+
+// The viewer's algorithm read literally, one byte per step, for comparison
+// with the decoder, which takes plain pixels and whole runs in strides.
+struct Reference {
+  std::vector<uint8_t> screen = std::vector<uint8_t>(ScreenBytes, 0);
+  int rows_drawn = 0;
+  std::string remainder;
+
+  explicit Reference(const std::string& file) {
+    uint8_t row_buffer[320] = {};
+    uint32_t line_length = 0, column = 1, run = 0, row = 1;
+    size_t read = 0, length = 0, position = 0;
+    const char* chunk = file.data();
+    while (read < file.size() && row <= 200) {
+      chunk = file.data() + read;
+      length = std::min<size_t>(4096, file.size() - read);
+      read += length;
+      position = 0;
+      if (read <= 4096) {
+        position = 128;
+        line_length = uint8_t(file[66]) | uint8_t(file[67]) << 8;
+      }
+      while (position < length && row <= 200) {
+        uint8_t byte = uint8_t(chunk[position++]);
+        if (run > 0) {
+          if (column <= 320) row_buffer[column - 1] = byte;
+          ++column;
+          if (--run > 0) --position;
+        } else if (byte > 192) {
+          run = byte - 192;
+        } else {
+          if (column <= 320) row_buffer[column - 1] = byte;
+          ++column;
+        }
+        if (column > line_length) {
+          std::copy(row_buffer, row_buffer + 320, screen.begin() + (row - 1) * 320);
+          ++row;
+          column = 1;
+          std::fill(row_buffer, row_buffer + 320, 0);
+        }
+      }
+    }
+    rows_drawn = static_cast<int>(row - 1);
+    remainder = std::string(chunk + position, length - position) + file.substr(read);
+  }
+};
+
+// Random pictures, biased towards runs, escapes and odd line lengths.
+TEST(PcxDecoder, AgreesWithTheLiteralAlgorithmOnRandomFiles) {
+  std::mt19937 random(20261222);
+  auto picture = std::make_unique<PcxPicture>();
+  for (int trial = 0; trial < 300; ++trial) {
+    const uint16_t line_lengths[] = {0, 1, 7, 319, 320, 321, 400, 65535};
+    uint16_t line_length = trial % 3 == 0 ? uint16_t(random() % 700)
+                                          : line_lengths[random() % std::size(line_lengths)];
+    std::string file = PcxHeader(line_length);
+    size_t size = random() % 3 == 0 ? random() % 9000 : random() % 80000;
+    int count_share = 1 + random() % 8;  // in eighths
+    for (size_t i = 0; i < size; ++i) {
+      bool count = int(random() % 8) < count_share;
+      file.push_back(char(count ? 0xC1 + random() % 63 : random() % 0xC1));
+    }
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    Reference reference(file);
+    ASSERT_TRUE(
+        DecodePcxFile(reinterpret_cast<const uint8_t*>(file.data()), file.size(), *picture));
+    ASSERT_EQ(picture->RowsDrawn, reference.rows_drawn);
+    ASSERT_TRUE(std::equal(reference.screen.begin(), reference.screen.end(), picture->Pixels));
+    ASSERT_EQ(picture->HasPalette, !reference.remainder.empty());
+    std::string tail = reference.remainder.substr(
+        reference.remainder.size() - std::min<size_t>(768, reference.remainder.size()));
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(picture->Palette) + 768 - tail.size(),
+                          tail.size()),
+              tail);
+  }
+}
+
+// The row buffer holds 320 pixels; the bytes behind it must stay as they
+// are whatever the line length says.
+TEST(PcxDecoder, WideLinesNeverWritePastTheRowBuffer) {
+  struct Guarded {
+    PcxDecoder decoder;
+    uint8_t guard[4096];
+  };
+  auto guarded = std::make_unique<Guarded>();
+  std::memset(guarded->guard, 0x5A, sizeof guarded->guard);
+  std::vector<uint8_t> screen(ScreenBytes);
+  StartPcxDecoder(guarded->decoder, screen.data());
+  std::string file = PcxHeader(2000) + std::string(1500, '\x07') + Bytes({0xFF, 0x09, 0xFF, 0x09});
+  DecodePcxChunk(guarded->decoder, reinterpret_cast<const uint8_t*>(file.data()),
+                 static_cast<uint16_t>(file.size()));
+  EXPECT_EQ(guarded->decoder.Column, 1u + 1500 + 126);
+  for (uint8_t byte : guarded->guard) ASSERT_EQ(byte, 0x5A);
 }
 
 TEST(PaletteArithmetic, GreyAndFadeValues) {
