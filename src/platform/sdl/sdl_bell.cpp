@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_bell.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <vector>
 
@@ -15,8 +16,20 @@ constexpr int16_t kAmplitude = 6000;  // well below full scale: a bell, not an a
 // Time the device is kept open after the samples were queued.
 constexpr int kCloseMarginMs = 100;
 
-}  // namespace
+// ALSA, when SDL falls back to it on a machine without a sound server or
+// card, reports every device it fails to open on standard error. A bell
+// that cannot sound is silent, and says nothing either.
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
+void QuietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))) {
+    set(QuietAlsaError);
+  }
+}
+
+// One beep: a square wave, signed 16-bit mono.
 void FillBeep(int16_t* samples, int count, int rate_hz, int frequency_hz) {
   for (int i = 0; i < count; ++i) {
     // The phase in half-periods: even = high, odd = low.
@@ -24,6 +37,8 @@ void FillBeep(int16_t* samples, int count, int rate_hz, int frequency_hz) {
     samples[i] = (half_periods % 2 == 0) ? kAmplitude : static_cast<int16_t>(-kAmplitude);
   }
 }
+
+}  // namespace
 
 Bell::~Bell() {
   if (device_) SDL_CloseAudioDevice(device_);
@@ -33,6 +48,7 @@ Bell::~Bell() {
 void Bell::Ring() {
   if (audio_failed_) return;
   if (!audio_initialised_) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       audio_failed_ = true;
       return;

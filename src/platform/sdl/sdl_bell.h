@@ -28,8 +28,4 @@ class Bell {
   uint64_t close_after_ms_ = 0;
 };
 
-// The samples of one beep: a square wave of frequency_hz for duration_ms,
-// signed 16-bit mono at rate_hz.
-void FillBeep(int16_t* samples, int count, int rate_hz, int frequency_hz);
-
 }  // namespace platform::sdl

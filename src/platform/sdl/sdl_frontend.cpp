@@ -23,10 +23,23 @@ constexpr size_t kTextBytes = 80 * 25 * 2;
 constexpr size_t kPixelBytes = 320 * 200;
 constexpr size_t kDacBytes = 256 * 3;
 
+// SDL as a whole: quit last, once the window and the audio are gone.
+struct SdlSystem {
+  SdlSystem() = default;
+  SdlSystem(const SdlSystem&) = delete;
+  SdlSystem& operator=(const SdlSystem&) = delete;
+  ~SdlSystem() { SDL_Quit(); }
+};
+
+struct WindowDestroy {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+
 class SdlFrontend : public Frontend {
  public:
-  SdlFrontend(SDL_Window* window, int cell_width) : window_(window), cell_width_(cell_width) {}
-  ~SdlFrontend() override;
+  SdlFrontend(std::unique_ptr<SdlSystem> system, std::unique_ptr<SDL_Window, WindowDestroy> window,
+              int cell_width)
+      : system_(std::move(system)), window_(std::move(window)), cell_width_(cell_width) {}
 
   void Present(const DisplayState& display) override;
   bool WaitEvent(InputEvent& event, int timeout_ms) override;
@@ -44,7 +57,9 @@ class SdlFrontend : public Frontend {
   void PushMouse(int window_x, int window_y);
   bool TakePending(InputEvent& event);
 
-  SDL_Window* window_;
+  // Declared first, destroyed last.
+  std::unique_ptr<SdlSystem> system_;
+  std::unique_ptr<SDL_Window, WindowDestroy> window_;
   int cell_width_;
   // The display as last presented, in copies of our own: the platform's
   // pointers are only good until the next call into it.
@@ -58,18 +73,13 @@ class SdlFrontend : public Frontend {
   uint8_t buttons_ = 0;
 };
 
-SdlFrontend::~SdlFrontend() {
-  SDL_DestroyWindow(window_);
-  SDL_Quit();
-}
-
 sdl::FrameShape SdlFrontend::Frame() const {
   return graphics_ ? sdl::GraphicsFrame() : sdl::TextFrame(cell_width_);
 }
 
 sdl::Rect SdlFrontend::Content() const {
   int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowSize(window_.get(), &width, &height);
   return sdl::ContentRect(width, height, Frame());
 }
 
@@ -101,7 +111,7 @@ void SdlFrontend::Present(const DisplayState& display) {
 }
 
 void SdlFrontend::DrawAll() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (!surface) return;
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -110,11 +120,11 @@ void SdlFrontend::DrawAll() {
   sdl::BlitRows(image_, 0, image_.height, scale, sdl::ContentRect(surface->w, surface->h, frame),
                 surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window_);
+  SDL_UpdateWindowSurface(window_.get());
 }
 
 void SdlFrontend::DrawRows(int first_row, int end_row) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (!surface) return;
   sdl::FrameShape frame = Frame();
   int scale = frame.doubling * sdl::FitScale(surface->w, surface->h, frame);
@@ -125,7 +135,8 @@ void SdlFrontend::DrawRows(int first_row, int end_row) {
   SDL_Rect band{content.x, content.y + first_row * scale, content.width,
                 (end_row - first_row) * scale};
   SDL_Rect whole{0, 0, surface->w, surface->h};
-  if (SDL_IntersectRect(&band, &whole, &band)) SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+  if (SDL_IntersectRect(&band, &whole, &band))
+    SDL_UpdateWindowSurfaceRects(window_.get(), &band, 1);
 }
 
 bool SdlFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
@@ -202,8 +213,8 @@ void SdlFrontend::Handle(const SDL_Event& event) {
 void SdlFrontend::HandleKey(const SDL_KeyboardEvent& key) {
   if (key.keysym.scancode == SDL_SCANCODE_F11) {
     if (!key.repeat) {
-      bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+      SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     return;
   }
@@ -284,6 +295,7 @@ std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions& options, std::s
   // Before SDL starts: it keeps the handler it finds and puts it back just
   // before it closes its connections, which is when the error arrives.
   sdl::IgnoreLateWakeupErrors();
+  auto system = std::make_unique<SdlSystem>();  // whatever fails, SDL is quit
   if (!InitVideo(error)) return nullptr;
   // On X11 the window surface goes straight to the server (shared memory);
   // the default would start an OpenGL renderer, which under a software GL
@@ -298,18 +310,19 @@ std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions& options, std::s
   sdl::FrameShape frame = sdl::TextFrame(cell_width);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow("zara10", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        frame.width * scale, frame.height * scale, flags);
-  if (!window || !SDL_GetWindowSurface(window)) {
+  std::unique_ptr<SDL_Window, WindowDestroy> window(
+      SDL_CreateWindow("zara10", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       frame.width * scale, frame.height * scale, flags));
+  if (!window || !SDL_GetWindowSurface(window.get())) {
     error = std::string("cannot open a window: ") + SDL_GetError();
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, frame.width, frame.height);
+  SDL_SetWindowMinimumSize(window.get(), frame.width, frame.height);
+  // The program's pointer is the driver's inverted cell; the system's own
+  // would be a second one.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  return std::make_unique<SdlFrontend>(window, cell_width);
+  return std::make_unique<SdlFrontend>(std::move(system), std::move(window), cell_width);
 }
 
 }  // namespace platform
