@@ -22,8 +22,10 @@ class ModelTerminal {
     bool blink = false, underline = false;
   };
 
-  ModelTerminal(int rows, int columns)
-      : rows_(rows), columns_(columns), cells_(rows * columns), bottom_(rows - 1) {}
+  // wide: draws every glyph outside ASCII two columns wide, as a terminal
+  // set up for East Asian text draws the ambiguous ones.
+  ModelTerminal(int rows, int columns, bool wide = false)
+      : rows_(rows), columns_(columns), cells_(rows * columns), bottom_(rows - 1), wide_(wide) {}
 
   void Feed(const std::string& bytes) {
     size_t pos = 0;
@@ -47,7 +49,12 @@ class ModelTerminal {
         Cell& cell = cells_[row_ * columns_ + column_];
         cell = pen_;
         cell.glyph = glyph;
-        if (column_ < columns_ - 1) ++column_;  // no automatic margins
+        int width = wide_ && glyph >= 0x80 ? 2 : 1;
+        if (width == 2 && column_ < columns_ - 1) {
+          cells_[row_ * columns_ + column_ + 1] = pen_;
+          cells_[row_ * columns_ + column_ + 1].glyph = U'\0';  // its right half
+        }
+        column_ = std::min(column_ + width, columns_ - 1);  // no automatic margins
       }
     }
   }
@@ -151,6 +158,7 @@ class ModelTerminal {
   int row_ = 0, column_ = 0, top_ = 0, bottom_;
   Cell pen_;
   std::string faults_;
+  bool wide_;
 };
 
 // The first cell where the model differs from the grid, or "".
@@ -275,6 +283,26 @@ TEST(CellPainter, OneLineScrollCostsAFractionOfARepaint) {
   ModelTerminal terminal(25, 80);
   terminal.Feed(full + down);
   EXPECT_EQ(Mismatch(terminal, grid, 0, 0), "");
+}
+
+// A terminal that draws box lines and accented letters two columns wide
+// covers their right neighbour, but every other cell stays in its column.
+TEST(CellPainter, WideDrawnGlyphsDoNotShiftTheRow) {
+  CellGrid grid;
+  const std::string row = "\xC9\xCD\xCDMenu\xCD\xBB \x82l\x93 sz\x94veg \xB0\xB1\xB2 ok";
+  for (size_t i = 0; i < row.size(); ++i) grid[80 + i] = {static_cast<uint8_t>(row[i]), 0x1F};
+  CellPainter painter;
+  painter.Place(0, 0, 25, 80);
+  std::string out;
+  painter.Paint(grid, out);
+  ModelTerminal terminal(25, 80, true);
+  terminal.Feed(out);
+  for (size_t i = 0; i < row.size(); ++i) {
+    auto code = static_cast<uint8_t>(row[i]);
+    if (code >= 0x80) continue;
+    EXPECT_EQ(terminal.At(1, static_cast<int>(i)).glyph, static_cast<char32_t>(code))
+        << "column " << i + 1;
+  }
 }
 
 TEST(CellStyle, MonochromeAdapterDecodesAttributes) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,12 +35,15 @@ std::vector<std::string> ArticleLines() {
 
 class ReaderInTmux {
  public:
-  ReaderInTmux(int columns, int rows) : top_((rows - 25) / 2), left_((columns - 80) / 2) {
+  // frontend: how the reader is told to use the terminal.
+  ReaderInTmux(int columns, int rows, const std::string& frontend = "--frontend=term")
+      : top_((rows - 25) / 2), left_((columns - 80) / 2) {
     for (viewer_test::Issue* issue : {&issue_, &twin_})
       issue->Article("BEVEZET.DAT", ArticleLines());
     std::string command = "cd " + issue_.path() + " && stty -g > before; " +
-                          "while [ ! -e go ]; do sleep 0.02; done; sh -c 'echo $$ > pid; exec " +
-                          test::ReaderBinary() + " --frontend=term --issue=.'; status=$?; " +
+                          "while [ ! -e go ]; do sleep 0.02; done; " +
+                          "sh -c 'echo $$ > pid; exec env -u DISPLAY -u WAYLAND_DISPLAY " +
+                          test::ReaderBinary() + " " + frontend + " --issue=.'; status=$?; " +
                           "stty -g > after; echo exit=$status; PS1='$ ' exec sh";
     tmux_ = std::make_unique<Tmux>(columns, rows, command);
   }
@@ -161,6 +165,32 @@ TEST(ReaderInTmux, QuitRequestInAnArticleKeepsItsBookmark) {
   ASSERT_TRUE(reader.Ended("0"));
   reader.ExpectTerminalRestored();
   EXPECT_EQ(reader.issue().Read("ZARA10.KJL"), bookmarks);
+}
+
+// With no display (the pane runs the reader without one), the default choice is the terminal;
+// Ctrl-C, once the program has switched Ctrl-Break off, is an ordinary key.
+TEST(ReaderInTmux, ChosenWithoutADisplayAndCtrlCIsAKey) {
+  ReaderInTmux reader(80, 25, "");
+  reader.Start();
+  reader.Do({{"C-c"}, "key:3"});
+  reader.Do({{"Down"}, "Down"});
+  reader.tmux().SendKeys({"Escape"});
+  EXPECT_TRUE(reader.Ended("0"));
+}
+
+// At the start-up questions Ctrl-Break still ends the program, and the
+// terminal comes back all the same.
+TEST(ReaderInTmux, CtrlCAtTheFirstQuestionEndsTheProgram) {
+  ReaderInTmux reader(80, 25);
+  std::filesystem::remove(reader.issue() / "ZARA10.CFG");
+  reader.issue().Write("go", "");
+  ASSERT_TRUE(
+      reader.tmux().WaitForText("Mono vagy Sz\xC3\xADnes m\xC3\xB3"
+                                "d?"));
+  EXPECT_EQ(reader.tmux().Display("#{cursor_flag}"), "1");
+  reader.tmux().SendKeys({"C-c"});
+  ASSERT_TRUE(reader.Ended("130"));
+  reader.ExpectTerminalRestored();
 }
 
 // An article of every code an article can hold: each shows as its glyph,

@@ -95,6 +95,8 @@ TEST(TermProbe, ShowsEveryCodeAsItsGlyph) {
   for (int row = 0; row < 8; ++row) {
     EXPECT_EQ(RightTrimmed(screen[row]), glyphs[row]) << "row " << row + 1;
   }
+  // The probe's cursor: visible, row 20, column 5.
+  EXPECT_EQ(probe.tmux().Display("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 4 19");
   probe.tmux().SendKeys({"q"});
   EXPECT_TRUE(probe.Ended("0"));
 }
@@ -174,6 +176,28 @@ TEST(TermProbe, ColoursBlinkAndTheMonochromeAdapter) {
     EXPECT_EQ(rows[9].find("\x1b[44m"), std::string::npos) << "no colours";
     probe.tmux().SendKeys({"q"});
   }
+}
+
+TEST(TermProbe, BellRings) {
+  ProbeSession probe(80, 25);
+  std::string record = probe.dir() / "output";
+  probe.tmux().RecordOutput(record);
+  probe.Start();
+  probe.tmux().SendKeys({"b"});
+  EXPECT_TRUE(
+      Tmux::WaitUntil([&] { return ReadWholeFile(record).find('\a') != std::string::npos; }));
+  probe.tmux().SendKeys({"q"});
+  EXPECT_TRUE(probe.Ended("0"));
+}
+
+// A terminal that knows no mouse: no pointer, and no mouse reports asked for.
+TEST(TermProbe, NoPointerWhereTheTerminalHasNoMouse) {
+  ProbeSession probe(80, 25, "", "set -g default-terminal vt100");
+  probe.Start();
+  EXPECT_TRUE(probe.Log().at(0).ends_with("pointer 0"));
+  EXPECT_EQ(probe.tmux().Display("#{mouse_any_flag}"), "0");
+  probe.tmux().SendKeys({"q"});
+  EXPECT_TRUE(probe.Ended("0"));
 }
 
 TEST(TermProbe, NormalEndRestoresTheTerminal) {
