@@ -59,6 +59,9 @@ bool EncodePng(const PcxPicture& picture, std::string& out) {
   // Palette pictures gain nothing from row filters; leaving them out is
   // both smaller and quicker.
   png_set_filter(writer.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  // Deflate is most of the command's time; level 4 takes a quarter less of
+  // it than the default for files some 4% larger.
+  png_set_compression_level(writer.png, 4);
   png_color colours[256];
   for (int i = 0; i < 256; ++i) {
     colours[i] = {picture.Palette[i * 3], picture.Palette[i * 3 + 1], picture.Palette[i * 3 + 2]};
