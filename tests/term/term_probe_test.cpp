@@ -287,6 +287,25 @@ TEST(TermProbe, PictureAsAMosaicAndBackToText) {
   EXPECT_TRUE(probe.Ended("0"));
 }
 
+// Real pixels when asked for (tmux itself shows neither, but passes on
+// what the program writes), and text again afterwards.
+TEST(TermProbe, PictureAsSixelsOrKittyGraphicsWhenAsked) {
+  for (const auto& [mode, start] : {std::pair{"sixel", "\x1bP"}, std::pair{"kitty", "\x1b_Ga=T"}}) {
+    ProbeSession probe(80, 25, std::string("--graphics=") + mode);
+    std::string record = probe.dir() / "output";
+    probe.tmux().RecordOutput(record);
+    probe.Start();
+    probe.tmux().SendKeys({"g"});
+    EXPECT_TRUE(Tmux::WaitUntil([&] {
+      return ReadWholeFile(record).find(start) != std::string::npos;
+    })) << mode;
+    probe.tmux().SendKeys({"t"});
+    ASSERT_TRUE(probe.tmux().WaitForText("ABC")) << mode;
+    probe.tmux().SendKeys({"q"});
+    EXPECT_TRUE(probe.Ended("0"));
+  }
+}
+
 // Everything the frontend writes is one of its own sequences or a glyph:
 // no byte of the screen reaches the terminal as a control character.
 TEST(TermProbe, WritesNoControlCharacterOfItsOwnData) {

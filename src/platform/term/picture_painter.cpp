@@ -96,6 +96,12 @@ void PicturePainter::MakeCanvas() {
   chafa_canvas_config_set_geometry(config, box_.columns, box_.rows);
   int cell_width = 0, cell_height = 0;
   CellPixels(size_, cell_width, cell_height);
+  if (mode_ == PictureMode::Kitty) {
+    // kitty scales an image into the cells it is given: sending about the
+    // 320x200 pixels there are is enough, and far less than screen size.
+    cell_width = std::max(1, (kVgaWidth + box_.columns - 1) / box_.columns);
+    cell_height = std::max(1, (kVgaHeight + box_.rows - 1) / box_.rows);
+  }
   chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
   switch (mode_) {
     case PictureMode::Sixel:
