@@ -326,3 +326,11 @@ std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions& options, std::s
 }
 
 }  // namespace platform
+
+// Under AddressSanitizer: SDL's start leaves a block of libdbus's own
+// allocated for good (SDL 2.26 does not shut D-Bus down at quit), which the
+// leak checker would report at every exit of a program with a window. Here,
+// because this file is linked into every such program.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
