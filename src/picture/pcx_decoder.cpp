@@ -41,19 +41,24 @@ struct Cursor {
 // the common case, kept tight. Stops at the row's end (or column 320), at a
 // run that would cross it, or at a count byte whose value is in the next
 // chunk; the caller takes those one byte at a time.
-uint16_t TakeWithinRow(Cursor& at, const uint8_t* chunk, uint16_t position, uint16_t length) {
-  uint32_t last = std::min<uint32_t>(at.line_length, ScreenWidth);
-  uint32_t column = at.column;
+uint16_t TakeWithinRow(Cursor& at, const uint8_t* chunk, uint16_t start, uint16_t length) {
+  // Plain size_t counters: 16-bit ones would have to wrap, which keeps the
+  // compiler from streamlining the loop.
+  const size_t end = length;
+  const size_t last = std::min<uint32_t>(at.line_length, ScreenWidth);
+  size_t position = start;
+  size_t column = at.column;
   uint8_t* out = at.row_buffer;
-  while (position < length && column <= last) {
+  while (position < end && column <= last) {
     uint8_t byte = chunk[position];
     if (byte <= PcxRunFlag) {
-      out[column++ - 1] = byte;
+      out[column - 1] = byte;
+      ++column;
       ++position;
       continue;
     }
-    uint32_t count = byte - PcxRunFlag;
-    if (position + 1 >= length || column + count - 1 > last) break;
+    size_t count = byte - PcxRunFlag;
+    if (position + 1 >= end || column + count - 1 > last) break;
     uint8_t value = chunk[position + 1];
     if (count == 1) {
       out[column - 1] = value;  // a pixel of C0h or above, escaped
@@ -61,10 +66,10 @@ uint16_t TakeWithinRow(Cursor& at, const uint8_t* chunk, uint16_t position, uint
       std::memset(out + column - 1, value, count);
     }
     column += count;
-    position = static_cast<uint16_t>(position + 2);
+    position += 2;
   }
-  at.column = column;
-  return position;
+  at.column = static_cast<uint32_t>(column);
+  return static_cast<uint16_t>(position);
 }
 
 }  // namespace
