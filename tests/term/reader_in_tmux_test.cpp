@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,40 @@ TEST(ReaderInTmux, CtrlCAtTheFirstQuestionEndsTheProgram) {
   reader.tmux().SendKeys({"C-c"});
   ASSERT_TRUE(reader.Ended("130"));
   reader.ExpectTerminalRestored();
+}
+
+// With pictures on, the title picture comes first: drawn as a mosaic of
+// colours over the whole terminal, until a key fades it out to the menu.
+TEST(ReaderInTmux, TitlePictureThenTheMenu) {
+  ReaderInTmux reader(80, 25);
+  std::string settings = viewer_test::ColourSettings();
+  settings.back() = 1;  // VgaPictures
+  test::ScratchDir pictures;
+  ASSERT_EQ(test::RunTool({"sample-pictures", pictures.path()}).exit_code, 0);
+  ASSERT_EQ(test::RunTool({"png2pcx", pictures / "LOG.png", pictures / "LOG.PCX"}).exit_code, 0);
+  for (viewer_test::Issue* issue : {&reader.issue(), &reader.twin()}) {
+    issue->Write("ZARA10.CFG", settings);
+    for (const char* name : {"K10SR2", "K10CYBER", "K10MAGUS", "K10TF", "LOG"}) {
+      issue->Write(std::string("GFX/") + name + ".PCX", pictures.Read("LOG.PCX"));
+    }
+  }
+  reader.issue().Write("go", "");
+  // Faded in: many colours on the screen, not the black of the first step.
+  EXPECT_TRUE(Tmux::WaitUntil([&] {
+    std::set<std::string> colours;
+    std::string capture = reader.tmux().ScreenWithColours();
+    for (const char* form : {"8;5;", "8;2;"}) {  // 256 colours or true colour
+      for (size_t at = capture.find(form); at != std::string::npos;
+           at = capture.find(form, at + 1)) {
+        colours.insert(capture.substr(at, capture.find('m', at) - at));
+      }
+    }
+    return colours.size() >= 8;
+  })) << reader.tmux().ScreenText();
+  EXPECT_EQ(reader.tmux().Display("#{cursor_flag}"), "0");
+  reader.Do({{"Space"}, "Space"});
+  reader.tmux().SendKeys({"Escape"});
+  EXPECT_TRUE(reader.Ended("0"));
 }
 
 // An article of every code an article can hold: each shows as its glyph,
