@@ -170,6 +170,13 @@ void FileRename(std::string_view from_dos_path, std::string_view to_dos_path) {
     internal::SetIoResult(error);
     return;
   }
+  // Replacing a file is writing it: one that may not be written (made
+  // read-only, or with no permissions at all) is refused, as creating it
+  // would be, rather than swapped out through the folder's permissions.
+  if (access(to.c_str(), F_OK) == 0 && access(to.c_str(), W_OK) != 0) {
+    internal::SetIoResult(kAccessDenied);
+    return;
+  }
   if (std::rename(from.c_str(), to.c_str()) != 0) internal::SetIoResult(OpenError(errno));
 }
 

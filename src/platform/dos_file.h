@@ -48,6 +48,7 @@ int32_t FileSize(DosFile& file);
 bool FileEof(DosFile& file);
 void FileClose(DosFile& file);
 // Replaces dos_path by temp_path atomically (both in the same directory).
+// A file at to_dos_path that may not be written is left alone (5).
 void FileRename(std::string_view from_dos_path, std::string_view to_dos_path);
 void FileErase(std::string_view dos_path);
 

@@ -1,0 +1,150 @@
+#include "e2e/nothing_lost_support.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+namespace reliability {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+// Lets nobody into the issue as if it were its own: every folder open to
+// all, every file readable, and writable where the owner may write. Files
+// with no bits at all stay that way: those are the unreadable ones.
+void OpenUp(const std::string& dir) {
+  chmod(dir.c_str(), 0777);
+  std::error_code ignored;
+  for (const auto& entry : fs::recursive_directory_iterator(dir, ignored)) {
+    struct stat info {};
+    if (lstat(entry.path().c_str(), &info) != 0) continue;
+    if (S_ISDIR(info.st_mode)) {
+      chmod(entry.path().c_str(), 0777);
+    } else if ((info.st_mode & 0777) != 0) {
+      // Readable by all; writable by all only where the owner may write.
+      mode_t mode = info.st_mode & 0777;
+      chmod(entry.path().c_str(), mode | 0444 | ((mode & 0200) ? 0222 : 0));
+    }
+  }
+}
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void Exec(char* const* argv, const char* cwd, const char* out, const char* err,
+                       const ChildSetup& setup) {
+  int null = open("/dev/null", O_RDONLY);
+  int out_fd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int err_fd = open(err, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (null < 0 || out_fd < 0 || err_fd < 0) _exit(126);
+  dup2(null, 0);
+  dup2(out_fd, 1);
+  dup2(err_fd, 2);
+  if (chdir(cwd) != 0) _exit(126);
+  if (setup.file_size_limit >= 0) {
+    signal(SIGXFSZ, SIG_IGN);  // ignored dispositions survive exec
+    rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
+                 static_cast<rlim_t>(setup.file_size_limit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+  }
+  if (setup.as_nobody && geteuid() == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+  }
+  execv(argv[0], argv);
+  _exit(127);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::string bytes;
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return bytes;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
+  close(fd);
+  return bytes;
+}
+
+}  // namespace
+
+Reader::Reader(const std::string& issue_dir, const std::string& script_path,
+               const std::vector<std::string>& extra, const ChildSetup& setup) {
+  if (setup.as_nobody && Root()) OpenUp(issue_dir);
+  std::vector<std::string> argv = {test::ReaderBinary(), "--frontend=headless",
+                                   "--issue=" + issue_dir, "--script=" + script_path};
+  argv.insert(argv.end(), extra.begin(), extra.end());
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  std::string out = logs_ / "out", err = logs_ / "err";
+  pid_ = fork();
+  if (pid_ == 0) Exec(args.data(), issue_dir.c_str(), out.c_str(), err.c_str(), setup);
+}
+
+Reader::~Reader() {
+  if (pid_ > 0 && exit_code_ < 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void Reader::Signal(int signal) const {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
+bool Reader::Wait(int timeout_ms) {
+  if (exit_code_ >= 0) return true;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    int status = 0;
+    pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      exit_code_ = 128 + SIGKILL;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+std::string Reader::err() const {
+  return ReadAll(logs_ / "err");
+}
+
+test::RunResult RunReaderWith(const test::ScratchDir& issue, const std::string& script,
+                              const ChildSetup& setup, const std::vector<std::string>& extra) {
+  issue.Write("script.txt", script);
+  Reader reader(issue.path(), issue / "script.txt", extra, setup);
+  test::RunResult result;
+  reader.Wait();
+  result.exit_code = reader.exit_code();
+  result.err = reader.err();
+  return result;
+}
+
+bool Root() {
+  return geteuid() == 0;
+}
+
+bool WaitForFile(const std::string& path, int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!fs::exists(path)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+}  // namespace reliability
