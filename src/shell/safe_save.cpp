@@ -11,6 +11,10 @@ bool Succeeded() {
 }
 
 bool WriteAll(std::string_view temp_name, const uint8_t* bytes, uint32_t count) {
+  // Whatever is at the temporary name goes first: creating over a link
+  // someone left there would write through it into another file.
+  platform::FileErase(temp_name);
+  platform::TakeIoResult();
   platform::DosFile file;
   platform::FileCreate(file, temp_name);
   if (!Succeeded()) return false;

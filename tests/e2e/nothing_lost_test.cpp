@@ -182,6 +182,28 @@ TEST(NothingLost, AReadOnlyFileIsNotReplaced) {
   NoTemporaryFilesLeft(issue);
 }
 
+// The issue folder may come with links at the names the reader writes: the
+// temporary files of the two saves and the default printer file. None of
+// them may carry the reader's bytes into the file they point to.
+TEST(NothingLost, LinksLeftInTheIssueWriteNowhereElse) {
+  Issue issue;
+  Prepare(issue);
+  test::ScratchDir elsewhere;
+  for (const char* name : {"ZARA10.CF$", "ZARA10.KJ$", "LPT1.PRN"}) {
+    elsewhere.Write(name, "precious");
+    fs::create_symlink(elsewhere / name, issue / name);
+  }
+  // The session saves both files; the article is printed on the way.
+  test::RunResult run = reliability::RunReaderWith(issue, "Enter 'P' Esc " + kSession, {});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  for (const char* name : {"ZARA10.CF$", "ZARA10.KJ$", "LPT1.PRN"}) {
+    EXPECT_EQ(elsewhere.Read(name), "precious") << name;
+  }
+  EXPECT_EQ(issue.Read("ZARA10.CFG"), NewSettings());
+  EXPECT_EQ(issue.Read("ZARA10.KJL"), kNewBookmarks);
+  NoTemporaryFilesLeft(issue);
+}
+
 // A quit signal while the reader waits somewhere. The script leads there,
 // dumps ready.txt, then a dump into a FIFO that holds the reader at that
 // moment until the test reads it; the signal arrives meanwhile. The
