@@ -51,8 +51,16 @@ TEST_P(FuzzSmoke, RunsCleanForAFewSeconds) {
   ASSERT_TRUE(fs::is_directory(seeds)) << seeds;
   // New inputs go into the first folder: a scratch one, so the seeds stay.
   test::ScratchDir work;
-  std::vector<std::string> argv = {fuzzer.string(), "-max_total_time=3", "-timeout=20",
-                                   "-max_len=8192", work.path(),         seeds.string()};
+  // A crash leaves its input in the build, to become a regression input.
+  fs::path artifacts = fs::path(ZARA10_BUILD_DIR) / "fuzz-artifacts";
+  fs::create_directories(artifacts);
+  std::vector<std::string> argv = {fuzzer.string(),
+                                   "-max_total_time=3",
+                                   "-timeout=20",
+                                   "-max_len=8192",
+                                   "-artifact_prefix=" + (artifacts / (name + "-")).string(),
+                                   work.path(),
+                                   seeds.string()};
   fs::path regressions = fs::path(ZARA10_SOURCE_DIR) / "fuzz" / "regressions" / name;
   if (fs::is_directory(regressions)) argv.push_back(regressions.string());
   test::RunResult result = test::RunProgram(argv);
