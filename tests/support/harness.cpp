@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,9 @@ bool ScratchDir::Exists(const std::string& name) const {
 
 RunResult RunProgram(const std::vector<std::string>& argv, const std::string& stdin_bytes,
                      const std::string& cwd) {
+  // A child that ends before reading all its input must not take the test
+  // binary down with it: the write then fails with EPIPE instead.
+  signal(SIGPIPE, SIG_IGN);
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
@@ -66,7 +70,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& st
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    execv(args[0], args.data());
+    execvp(args[0], args.data());
     _exit(127);
   }
   close(in_pipe[0]);
@@ -115,14 +119,18 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& st
   return result;
 }
 
-std::string ReaderBinary() { return ZARA10_BINARY; }
-std::string ToolBinary() { return ZARA10_TOOL; }
+std::string ReaderBinary() {
+  return ZARA10_BINARY;
+}
+std::string ToolBinary() {
+  return ZARA10_TOOL;
+}
 
 RunResult RunReader(const ScratchDir& issue, const std::string& script,
                     const std::vector<std::string>& extra_args) {
   issue.Write("script.txt", script);
-  std::vector<std::string> argv = {ReaderBinary(), "--frontend=headless",
-                                   "--issue=" + issue.path(), "--script=" + (issue / "script.txt")};
+  std::vector<std::string> argv = {ReaderBinary(), "--frontend=headless", "--issue=" + issue.path(),
+                                   "--script=" + (issue / "script.txt")};
   argv.insert(argv.end(), extra_args.begin(), extra_args.end());
   return RunProgram(argv, "", issue.path());
 }

@@ -25,14 +25,15 @@ class ScratchDir {
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
   void Write(const std::string& name, const std::string& bytes) const;  // makes parent dirs
-  std::string Read(const std::string& name) const;                     // "" when missing
+  std::string Read(const std::string& name) const;                      // "" when missing
   bool Exists(const std::string& name) const;
 
  private:
   std::string path_;
 };
 
-// Runs a program with arguments (no shell), optional standard input, in cwd.
+// Runs a program with arguments (no shell; a bare name is looked up in PATH),
+// optional standard input, in cwd.
 RunResult RunProgram(const std::vector<std::string>& argv, const std::string& stdin_bytes = "",
                      const std::string& cwd = "");
 
