@@ -20,7 +20,9 @@ ToolCommand::ToolCommand(const char* name_, const char* usage_, const char* summ
   Registry().push_back(this);
 }
 
-const std::vector<const ToolCommand*>& Commands() { return Registry(); }
+const std::vector<const ToolCommand*>& Commands() {
+  return Registry();
+}
 
 }  // namespace tool
 

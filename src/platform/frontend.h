@@ -10,17 +10,17 @@ namespace platform {
 // What the display shows right now. The pointers stay valid until the next
 // call into the platform; a frontend copies what it needs to keep.
 struct DisplayState {
-  bool graphics = false;            // mode 13h on; otherwise 80x25 text
-  bool monochrome_adapter = false;  // text shown as a monochrome adapter shows it
-  const uint8_t* text_cells = nullptr;  // 25 rows x 80 cells x (char, attr) = 4000 bytes
+  bool graphics = false;                      // mode 13h on; otherwise 80x25 text
+  bool monochrome_adapter = false;            // text shown as a monochrome adapter shows it
+  const uint8_t* text_cells = nullptr;        // 25 rows x 80 cells x (char, attr) = 4000 bytes
   uint8_t cursor_row = 1, cursor_column = 1;  // 1-based
   uint8_t cursor_start = 6, cursor_end = 7;   // scan lines; cursor_start bit 5 = hidden
   bool cursor_visible = true;
-  bool pointer_visible = false;      // the mouse driver's pointer
+  bool pointer_visible = false;           // the mouse driver's pointer
   uint16_t pointer_x = 0, pointer_y = 0;  // driver units, 640x200
   const uint8_t* vga_pixels = nullptr;    // 320x200 palette indices
   const uint8_t* dac = nullptr;           // 256 x (r, g, b), 6-bit components
-  uint64_t frame = 0;  // 70 Hz frame counter; blink and cursor phase follow it
+  uint64_t frame = 0;                     // 70 Hz frame counter; blink and cursor phase follow it
 };
 
 struct InputEvent {

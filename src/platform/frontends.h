@@ -9,12 +9,12 @@
 namespace platform {
 
 struct FrontendOptions {
-  std::string script;                   // headless: script path, "-" = stdin
-  bool monochrome = false;              // --adapter=mono: show attributes as a mono adapter
-  int scale = 0;                        // sdl: --scale=N, 0 = automatic
-  bool fullscreen = false;              // sdl: --fullscreen
-  int cell_width = 9;                   // sdl: 9 (720x400) or 8 (640x400)
-  std::string term_graphics = "auto";   // term: auto|sixel|kitty|symbols
+  std::string script;                  // headless: script path, "-" = stdin
+  bool monochrome = false;             // --adapter=mono: show attributes as a mono adapter
+  int scale = 0;                       // sdl: --scale=N, 0 = automatic
+  bool fullscreen = false;             // sdl: --fullscreen
+  int cell_width = 9;                  // sdl: 9 (720x400) or 8 (640x400)
+  std::string term_graphics = "auto";  // term: auto|sixel|kitty|symbols
 };
 
 // Each returns null and sets error when the frontend cannot start (a script

@@ -90,7 +90,7 @@ class HeadlessFrontend : public Frontend {
       std::string reason;
       if (!headless::WriteDump(step.dump, shown_.state, step.path, reason)) {
         Report("zara10: " + name_ + ":" + std::to_string(step.line) + ": cannot write " +
-                    step.path + ": " + reason);
+               step.path + ": " + reason);
         failed_ = true;
         next_ = steps_.size();  // end the run: later steps would build on a lost dump
       }
