@@ -107,4 +107,40 @@ TEST_F(ReaderWindowTest, TitlePictureAfterItsFadeIn) {
   ExpectWindowShows(menu);
 }
 
+TEST_F(ReaderWindowTest, LostDisplayEndsNormallyKeepingTheBookmarks) {
+  MakeIssue(0);
+  // A bookmark in slot 2 of the first article, as the headless reader
+  // stores it.
+  Shot("Enter Ctrl-F2 Esc");
+  std::string bookmarks = issue_.Read("ZARA10.KJL");
+  ASSERT_EQ(bookmarks.size(), 50u);
+  issue_.Write("ZARA10.KJL", "");
+  test::Picture menu = Shot("");
+  ASSERT_NE(issue_.Read("ZARA10.KJL"), bookmarks);  // no bookmark without Ctrl-F2
+  issue_.Write("ZARA10.KJL", "");
+  StartWindow();
+  ExpectWindowShows(menu);
+  Keys({"Return", "ctrl+F2", "Escape"});
+  ExpectWindowShows(menu);
+  server_.Stop();
+  ASSERT_TRUE(reader_->WaitExit(kTimeoutMs));
+  EXPECT_EQ(reader_->exit_code(), 0);
+  EXPECT_NE(reader_->Stderr().find("display was lost"), std::string::npos) << reader_->Stderr();
+  EXPECT_EQ(issue_.Read("ZARA10.KJL"), bookmarks);
+}
+
+TEST_F(ReaderWindowTest, AutoOpensAWindowWhenADisplayIsThere) {
+  MakeIssue(0);
+  test::Background reader({test::ReaderBinary(), "--issue=" + issue_.path(), "--scale=1"},
+                          issue_.path());
+  EXPECT_FALSE(test::FindWindow(reader.pid(), kTimeoutMs).empty()) << reader.Stderr();
+  // A display that is named but not there: no window, and (no terminal
+  // either) a clear error.
+  test::RunResult none = test::RunProgram(
+      {"/usr/bin/env", "DISPLAY=:4321", test::ReaderBinary(), "--issue=" + issue_.path()});
+  EXPECT_EQ(none.exit_code, 2);
+  EXPECT_NE(none.err.find("display"), std::string::npos) << none.err;
+  EXPECT_NE(none.err.find("--frontend=headless"), std::string::npos) << none.err;
+}
+
 }  // namespace

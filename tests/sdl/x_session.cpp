@@ -149,14 +149,15 @@ XServer::XServer() {
   info_dir_ = TempPath("server");
   fs::create_directories(info_dir_);
   std::string info = info_dir_ + "/info";
-  // The command xvfb-run runs reports where the server is and then waits;
-  // ending it ends the server. The sleep bounds a server that is left over.
+  // The command xvfb-run runs reports where the server is and then stays
+  // while this process lives; when it ends, xvfb-run stops the server. So
+  // a test process that dies any way at all leaves no server behind.
   std::string report =
       "printf '%s %s %s\\n' \"$DISPLAY\" \"$XAUTHORITY\" \"$$\" > \"$0.tmp\" && "
-      "mv \"$0.tmp\" \"$0\" && exec sleep 900";
-  runner_ = Spawn(
-      {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1600x1200x24", "/bin/sh", "-c", report, info},
-      "", info_dir_ + "/xvfb-run.err");
+      "mv \"$0.tmp\" \"$0\" && while kill -0 \"$1\" 2>/dev/null; do sleep 0.5; done";
+  runner_ = Spawn({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1600x1200x24", "/bin/sh", "-c",
+                   report, info, std::to_string(getpid())},
+                  "", info_dir_ + "/xvfb-run.err");
   for (auto deadline = After(30000); Before(deadline); Sleep(50)) {
     std::ifstream in(info);
     std::string display, authority;
@@ -175,12 +176,17 @@ XServer::XServer() {
   error_ = "Xvfb did not start: " + FileText(info_dir_ + "/xvfb-run.err");
 }
 
-XServer::~XServer() {
+void XServer::Stop() {
   if (holder_ > 0) kill(holder_, SIGTERM);
   if (runner_ > 0) {
     int status = 0;
     waitpid(runner_, &status, 0);
   }
+  holder_ = runner_ = -1;
+}
+
+XServer::~XServer() {
+  Stop();
   unsetenv("DISPLAY");
   unsetenv("XAUTHORITY");
   std::error_code ignored;

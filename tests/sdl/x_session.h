@@ -40,6 +40,8 @@ class XServer {
   bool ok() const { return !display_.empty(); }
   const std::string& error() const { return error_; }
   const std::string& display() const { return display_; }
+  // Ends the server now, as a crash or the end of a session would.
+  void Stop();
 
  private:
   pid_t runner_ = -1;  // xvfb-run

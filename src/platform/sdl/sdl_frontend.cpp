@@ -28,11 +28,15 @@ struct SdlSystem {
   SdlSystem() = default;
   SdlSystem(const SdlSystem&) = delete;
   SdlSystem& operator=(const SdlSystem&) = delete;
-  ~SdlSystem() { SDL_Quit(); }
+  ~SdlSystem() {
+    if (!sdl::DisplayLost()) SDL_Quit();
+  }
 };
 
 struct WindowDestroy {
-  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+  void operator()(SDL_Window* window) const {
+    if (!sdl::DisplayLost()) SDL_DestroyWindow(window);
+  }
 };
 
 class SdlFrontend : public Frontend {
@@ -84,6 +88,7 @@ sdl::Rect SdlFrontend::Content() const {
 }
 
 void SdlFrontend::Present(const DisplayState& display) {
+  if (sdl::DisplayLost()) return;  // the shutdown after a lost display
   DisplayState copy = display;
   if (display.text_cells) {
     std::memcpy(text_.data(), display.text_cells, kTextBytes);
@@ -140,6 +145,7 @@ void SdlFrontend::DrawRows(int first_row, int end_row) {
 }
 
 bool SdlFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
+  if (sdl::DisplayLost()) return false;
   bell_.Tick();
   if (TakePending(event)) return true;
   uint64_t deadline_ms = SDL_GetTicks64() + static_cast<uint64_t>(std::max(timeout_ms, 0));
@@ -292,9 +298,7 @@ std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions& options, std::s
   // let the screen saver start.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // Before SDL starts: it keeps the handler it finds and puts it back just
-  // before it closes its connections, which is when the error arrives.
-  sdl::IgnoreLateWakeupErrors();
+  sdl::InstallXErrorHandlers();
   auto system = std::make_unique<SdlSystem>();  // whatever fails, SDL is quit
   if (!InitVideo(error)) return nullptr;
   // On X11 the window surface goes straight to the server (shared memory);
@@ -332,5 +336,7 @@ std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions& options, std::s
 // leak checker would report at every exit of a program with a window. Here,
 // because this file is linked into every such program.
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
 #endif

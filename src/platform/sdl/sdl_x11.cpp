@@ -1,5 +1,10 @@
 #include "platform/sdl/sdl_x11.h"
 
+// The platform's headers first: Xlib's macros (None among them) would
+// break them.
+#include "platform/machine.h"
+#include "platform/machine_internal.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
@@ -7,17 +12,34 @@ namespace platform::sdl {
 namespace {
 
 XErrorHandler previous_handler = nullptr;
+bool installed = false;
+bool display_lost = false;
 
-int Handler(Display* display, XErrorEvent* error) {
+int OnError(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
   return previous_handler ? previous_handler(display, error) : 0;
 }
 
+// Xlib allows no return from here: the process ends inside.
+int OnConnectionLost(Display*) {
+  display_lost = true;
+  ReportError("zara10: the connection to the display was lost");
+  RequestQuit();
+  internal::CheckQuit();  // runs the shutdown, then exits
+  ExitProgram(0);         // when a shutdown was already under way
+}
+
 }  // namespace
 
-void IgnoreLateWakeupErrors() {
-  if (previous_handler) return;
-  previous_handler = XSetErrorHandler(Handler);
+void InstallXErrorHandlers() {
+  if (installed) return;
+  installed = true;
+  previous_handler = XSetErrorHandler(OnError);
+  XSetIOErrorHandler(OnConnectionLost);
+}
+
+bool DisplayLost() {
+  return display_lost;
 }
 
 }  // namespace platform::sdl
