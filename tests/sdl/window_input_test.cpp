@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "sdl/x_session.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -90,24 +91,13 @@ TEST_F(WindowInputTest, KeysArriveAsTheBiosGivesThem) {
 }
 
 TEST_F(WindowInputTest, HungarianLayoutTypesTheCodePageLetters) {
-  // The keys of a Hungarian layout that differ from the US one (this X
-  // server takes no layout by name, so they get their symbols one by one).
-  ASSERT_TRUE(test::MapKeys({
-      {19, "odiaeresis", "Odiaeresis"},  // right of 9
-      {20, "udiaeresis", "Udiaeresis"},
-      {21, "oacute", "Oacute"},
-      {29, "z", "Z"},  // QWERTZ
-      {52, "y", "Y"},
-      {34, "odoubleacute", "Odoubleacute"},  // right of P
-      {35, "uacute", "Uacute"},
-      {47, "eacute", "Eacute"},  // right of L
-      {48, "aacute", "Aacute"},
-      {51, "udoubleacute", "Udoubleacute"},
-      {94, "iacute", "Iacute"},  // left of Y
-  }));
+  // The X server's keyboard on the Hungarian layout: each of these letters
+  // has a key of its own there (ő right of P, á right of é, í left of Y,
+  // ö right of 9; Z where US has Y), capitals with Shift.
+  ASSERT_EQ(test::RunProgram({"/usr/bin/setxkbmap", "hu"}).exit_code, 0);
   Start();
-  ASSERT_TRUE(test::Xdotool({"key", "--delay", "20", "odoubleacute", "udoubleacute", "shift+iacute",
-                             "shift+aacute", "eacute", "odiaeresis", "z"}));
+  ASSERT_TRUE(test::Xdotool({"key", "--delay", "20", "odoubleacute", "udoubleacute", "Iacute",
+                             "Aacute", "eacute", "odiaeresis", "z"}));
   EXPECT_EQ(New("key", 7), (LineList{"key 147 0", "key 150 0", "key 141 0", "key 143 0",
                                      "key 130 0", "key 148 0", "key 122 0"}));
 }

@@ -149,14 +149,17 @@ XServer::XServer() {
   info_dir_ = TempPath("server");
   fs::create_directories(info_dir_);
   std::string info = info_dir_ + "/info";
+  // -noreset: an X server left by its last client resets itself, refusing
+  // connections meanwhile and forgetting its keyboard layout; tests whose
+  // tools come and go would then see either.
   // The command xvfb-run runs reports where the server is and then stays
   // while this process lives; when it ends, xvfb-run stops the server. So
   // a test process that dies any way at all leaves no server behind.
   std::string report =
       "printf '%s %s %s\\n' \"$DISPLAY\" \"$XAUTHORITY\" \"$$\" > \"$0.tmp\" && "
       "mv \"$0.tmp\" \"$0\" && while kill -0 \"$1\" 2>/dev/null; do sleep 0.5; done";
-  runner_ = Spawn({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1600x1200x24", "/bin/sh", "-c",
-                   report, info, std::to_string(getpid())},
+  runner_ = Spawn({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1600x1200x24 -noreset", "/bin/sh",
+                   "-c", report, info, std::to_string(getpid())},
                   "", info_dir_ + "/xvfb-run.err");
   for (auto deadline = After(30000); Before(deadline); Sleep(50)) {
     std::ifstream in(info);
@@ -285,29 +288,6 @@ bool CloseWindow(const std::string& window) {
   XFlush(display);
   XCloseDisplay(display);
   return sent != 0;
-}
-
-// In a child process of its own: Xlib's keyboard state in this process is
-// then the window frontend's alone (an earlier connection of ours made
-// SDL's later one lose the text of non-ASCII keys).
-bool MapKeys(const std::vector<KeyMapping>& keys) {
-  pid_t child = fork();
-  if (child == 0) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) _exit(1);
-    bool ok = true;
-    for (const KeyMapping& key : keys) {
-      KeySym symbols[2] = {XStringToKeysym(key.plain), XStringToKeysym(key.shifted)};
-      if (symbols[0] == NoSymbol || symbols[1] == NoSymbol) ok = false;
-      XChangeKeyboardMapping(display, key.keycode, 2, symbols, 1);
-    }
-    XSync(display, False);
-    XCloseDisplay(display);
-    _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
 }
 
 bool WindowSize(const std::string& window, int& width, int& height) {

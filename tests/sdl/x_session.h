@@ -84,14 +84,6 @@ Picture CaptureWindow(const std::string& window);
 Picture WaitForPicture(const std::string& window, const Picture& expected, int timeout_ms);
 // Asks the window to close, as a window manager's close button does.
 bool CloseWindow(const std::string& window);
-// Gives keys of the core keyboard new symbols, as xmodmap does: keycode,
-// then its keysyms by name (plain, shifted).
-struct KeyMapping {
-  int keycode;
-  const char* plain;
-  const char* shifted;
-};
-bool MapKeys(const std::vector<KeyMapping>& keys);
 // The window's size.
 bool WindowSize(const std::string& window, int& width, int& height);
 
