@@ -41,6 +41,8 @@ constexpr const char* kUsage =
     "  --scale=N                   window: scale factor (default: as fits)\n"
     "  --fullscreen                window: full screen\n"
     "  --cell-width=8|9            window: text cell width in pixels (default 9)\n"
+    "  --aspect=square|4:3         window: square pixels (the default) or the screen\n"
+    "                              stretched to 4:3, as a VGA monitor showed it\n"
     "  --term-graphics=auto|sixel|kitty|symbols\n"
     "                              terminal: how pictures are drawn\n"
     "  --help                      this text\n"
@@ -136,6 +138,12 @@ bool ApplyOption(CommandLine& line, std::string_view option) {
     need_value();
     if (value != "8" && value != "9") Fail("--cell-width must be 8 or 9, not '" + value + "'");
     line.frontend_options.cell_width = value == "8" ? 8 : 9;
+  } else if (name == "--aspect") {
+    need_value();
+    if (value != "square" && value != "4:3") {
+      Fail("--aspect must be square or 4:3, not '" + value + "'");
+    }
+    line.frontend_options.four_thirds = value == "4:3";
   } else if (name == "--term-graphics") {
     need_value();
     if (value != "auto" && value != "sixel" && value != "kitty" && value != "symbols") {

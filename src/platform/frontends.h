@@ -14,6 +14,7 @@ struct FrontendOptions {
   int scale = 0;                       // sdl: --scale=N, 0 = automatic
   bool fullscreen = false;             // sdl: --fullscreen
   int cell_width = 9;                  // sdl: 9 (720x400) or 8 (640x400)
+  bool four_thirds = false;            // sdl: --aspect=4:3, the frame stretched to 4:3
   std::string term_graphics = "auto";  // term: auto|sixel|kitty|symbols
 };
 

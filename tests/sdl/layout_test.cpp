@@ -62,5 +62,32 @@ TEST(LayoutTest, WindowPositionInDriverUnitsWhateverTheSize) {
   }
 }
 
+TEST(LayoutTest, FourThirdsFrameRepeatsRowsByNearestNeighbour) {
+  FrameShape text = TextFrame(9, true);
+  EXPECT_EQ(text.height, 540);
+  EXPECT_EQ(TextFrame(8, true).height, 480);
+  EXPECT_EQ(GraphicsFrame(true).height, 480);
+  EXPECT_EQ(ChooseScale(0, 1920, 1080, 9, true), 1);  // 1440x1080 would not fit 90%
+  Rect twice = ContentRect(1440, 1080, text);
+  EXPECT_EQ(twice.width, 1440);
+  EXPECT_EQ(twice.height, 1080);
+  // 400 rows over 540: 27 lines for every 20 rows, each row once or twice.
+  EXPECT_EQ(SourceRow(0, 400, 540), 0);
+  EXPECT_EQ(SourceRow(1, 400, 540), 1);
+  EXPECT_EQ(SourceRow(2, 400, 540), 1);
+  EXPECT_EQ(SourceRow(539, 400, 540), 399);
+  // The first content row of each image row is where SourceRow reaches it,
+  // so a band of changed rows is redrawn exactly.
+  for (int height : {400, 540, 800, 1080}) {
+    for (int row = 0; row < height; ++row) {
+      int source = SourceRow(row, 400, height);
+      EXPECT_LT(row, FirstContentRow(source + 1, 400, height)) << height << " " << row;
+      EXPECT_GE(row, FirstContentRow(source, 400, height)) << height << " " << row;
+    }
+  }
+  EXPECT_EQ(FirstContentRow(400, 400, 540), 540);
+  EXPECT_EQ(FirstContentRow(3, 400, 800), 6);  // square pixels: whole multiples
+}
+
 }  // namespace
 }  // namespace platform::sdl

@@ -16,6 +16,19 @@ namespace fs = std::filesystem;
 constexpr int kTimeoutMs = 15000;
 constexpr const char* kSeed = "--seed=7";
 
+// The image stretched to the given height, each window row showing the
+// image row under its centre, as a 4:3 monitor drew the VGA's lines.
+test::Picture Stretched(const test::Picture& image, int height) {
+  test::Picture out{image.width, height, {}};
+  const size_t row_bytes = static_cast<size_t>(image.width) * 3;
+  for (int y = 0; y < height; ++y) {
+    int source = (2 * y + 1) * image.height / (2 * height);
+    const uint8_t* row = image.At(0, source);
+    out.rgb.insert(out.rgb.end(), row, row + row_bytes);
+  }
+  return out;
+}
+
 class ReaderWindowTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server_.ok()) << server_.error(); }
@@ -38,18 +51,20 @@ class ReaderWindowTest : public testing::Test {
     return picture;
   }
 
-  void StartWindow() {
-    reader_ = std::make_unique<test::Background>(
-        std::vector<std::string>{test::ReaderBinary(), "--frontend=sdl", "--scale=1",
-                                 "--issue=" + issue_.path(), kSeed},
-        issue_.path());
+  // pointer_y: the window row of the middle of the screen.
+  void StartWindow(const std::vector<std::string>& options = {}, int pointer_y = 200) {
+    std::vector<std::string> argv = {test::ReaderBinary(), "--frontend=sdl", "--scale=1",
+                                     "--issue=" + issue_.path(), kSeed};
+    argv.insert(argv.end(), options.begin(), options.end());
+    reader_ = std::make_unique<test::Background>(argv, issue_.path());
     window_ = test::FindWindow(reader_->pid(), kTimeoutMs);
     ASSERT_FALSE(window_.empty()) << reader_->Stderr();
     ASSERT_TRUE(test::Xdotool({"windowmove", "--sync", window_, "0", "0"}));
     ASSERT_TRUE(test::Xdotool({"windowfocus", "--sync", window_}));
     // The pointer where the driver puts it at its reset: the middle of the
     // screen, cell (41, 13), as in the headless runs.
-    ASSERT_TRUE(test::Xdotool({"mousemove", "--window", window_, "364", "200"}));
+    ASSERT_TRUE(
+        test::Xdotool({"mousemove", "--window", window_, "364", std::to_string(pointer_y)}));
   }
 
   void ExpectWindowShows(const test::Picture& expected) {
@@ -105,6 +120,26 @@ TEST_F(ReaderWindowTest, TitlePictureAfterItsFadeIn) {
   ExpectWindowShows(test::Scaled(title, 2, 2, 720, 400));
   Keys({"Escape"});
   ExpectWindowShows(menu);
+}
+
+TEST_F(ReaderWindowTest, FourThirdsStretchesTheRowsAndKeepsTheCells) {
+  MakeIssue(0);
+  test::Picture menu = Shot("");
+  test::Picture clicked = Shot("click 40 12");  // the submenu of the seventh entry
+  ASSERT_GT(test::DifferentPixels(menu, clicked), 0);
+  // The screen's middle, image row 200, is window row 270 of 540.
+  StartWindow({"--aspect=4:3"}, 270);
+  int width = 0, height = 0;
+  ASSERT_TRUE(test::WindowSize(window_, width, height));
+  EXPECT_EQ(width, 720);
+  EXPECT_EQ(height, 540);
+  ExpectWindowShows(Stretched(menu, 540));
+  // The middle of cell (40, 12): column 40 is x 351..359, and image row
+  // 184 (row 12 is 176..191) is window row 248. A row off would open
+  // another entry's submenu, or none.
+  ASSERT_TRUE(test::Xdotool({"mousemove", "--window", window_, "355", "248"}));
+  ASSERT_TRUE(test::Xdotool({"click", "1"}));
+  ExpectWindowShows(Stretched(clicked, 540));
 }
 
 TEST_F(ReaderWindowTest, LostDisplayEndsNormallyKeepingTheBookmarks) {

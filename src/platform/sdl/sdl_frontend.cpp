@@ -42,8 +42,11 @@ struct WindowDestroy {
 class SdlFrontend : public Frontend {
  public:
   SdlFrontend(std::unique_ptr<SdlSystem> system, std::unique_ptr<SDL_Window, WindowDestroy> window,
-              int cell_width)
-      : system_(std::move(system)), window_(std::move(window)), cell_width_(cell_width) {}
+              int cell_width, bool four_thirds)
+      : system_(std::move(system)),
+        window_(std::move(window)),
+        cell_width_(cell_width),
+        four_thirds_(four_thirds) {}
 
   void Present(const DisplayState& display) override;
   bool WaitEvent(InputEvent& event, int timeout_ms) override;
@@ -65,6 +68,7 @@ class SdlFrontend : public Frontend {
   std::unique_ptr<SdlSystem> system_;
   std::unique_ptr<SDL_Window, WindowDestroy> window_;
   int cell_width_;
+  bool four_thirds_;  // --aspect=4:3
   // The display as last presented, in copies of our own: the platform's
   // pointers are only good until the next call into it.
   std::array<uint8_t, kTextBytes> text_{};
@@ -78,7 +82,7 @@ class SdlFrontend : public Frontend {
 };
 
 sdl::FrameShape SdlFrontend::Frame() const {
-  return graphics_ ? sdl::GraphicsFrame() : sdl::TextFrame(cell_width_);
+  return graphics_ ? sdl::GraphicsFrame(four_thirds_) : sdl::TextFrame(cell_width_, four_thirds_);
 }
 
 sdl::Rect SdlFrontend::Content() const {
@@ -137,8 +141,9 @@ void SdlFrontend::DrawRows(int first_row, int end_row) {
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   sdl::BlitRows(image_, first_row, end_row, scale, content, surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_Rect band{content.x, content.y + first_row * scale, content.width,
-                (end_row - first_row) * scale};
+  int band_top = sdl::FirstContentRow(first_row, image_.height, content.height);
+  int band_end = sdl::FirstContentRow(end_row, image_.height, content.height);
+  SDL_Rect band{content.x, content.y + band_top, content.width, band_end - band_top};
   SDL_Rect whole{0, 0, surface->w, surface->h};
   if (SDL_IntersectRect(&band, &whole, &band))
     SDL_UpdateWindowSurfaceRects(window_.get(), &band, 1);
@@ -310,8 +315,9 @@ std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions& options, std::s
   int cell_width = options.cell_width == 8 ? 8 : 9;
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
-  int scale = sdl::ChooseScale(options.scale, desktop.w, desktop.h, cell_width);
-  sdl::FrameShape frame = sdl::TextFrame(cell_width);
+  bool four_thirds = options.four_thirds;
+  int scale = sdl::ChooseScale(options.scale, desktop.w, desktop.h, cell_width, four_thirds);
+  sdl::FrameShape frame = sdl::TextFrame(cell_width, four_thirds);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::unique_ptr<SDL_Window, WindowDestroy> window(
@@ -326,7 +332,8 @@ std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions& options, std::s
   // would be a second one.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  return std::make_unique<SdlFrontend>(std::move(system), std::move(window), cell_width);
+  return std::make_unique<SdlFrontend>(std::move(system), std::move(window), cell_width,
+                                       four_thirds);
 }
 
 }  // namespace platform

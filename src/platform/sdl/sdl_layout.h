@@ -9,13 +9,25 @@ namespace platform::sdl {
 // The picture the VGA sends to the monitor: text 720x400 (9-dot cells) or
 // 640x400 (8-dot cells); mode 13h's 320x200 goes out doubled both ways as
 // 640x400. Both modes thus share the height of 400 lines.
+//
+// A 4:3 monitor stretched those lines over a screen three quarters as high
+// as wide: with four_thirds the frame is that tall (720x540, 640x480) and
+// its lines are rows of the image repeated by nearest neighbour, while the
+// width stays whole multiples of the image's pixels.
 struct FrameShape {
   int width = 720, height = 400;                // in monitor pixels
   int source_width = 720, source_height = 400;  // the rendered image
-  int doubling = 1;                             // monitor pixels per rendered pixel (2 in mode 13h)
+  int doubling = 1;  // monitor pixels per rendered pixel across (2 in mode 13h)
 };
-FrameShape TextFrame(int cell_width);
-FrameShape GraphicsFrame();
+FrameShape TextFrame(int cell_width, bool four_thirds = false);
+FrameShape GraphicsFrame(bool four_thirds = false);
+
+// Which image row a content row shows, the content being content_height
+// rows over source_height image rows (nearest neighbour, at the row's
+// centre), and the first content row that shows source_row or a later one.
+// With a whole ratio each image row is that many content rows.
+int SourceRow(int content_row, int source_height, int content_height);
+int FirstContentRow(int source_row, int source_height, int content_height);
 
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -23,7 +35,8 @@ struct Rect {
 
 // The window size of --scale=N for the text frame. Automatic (0): the
 // largest N that fits 90% of the desktop, at least 1.
-int ChooseScale(int requested_scale, int desktop_width, int desktop_height, int cell_width);
+int ChooseScale(int requested_scale, int desktop_width, int desktop_height, int cell_width,
+                bool four_thirds = false);
 
 // The largest whole number of window pixels per monitor pixel that fits
 // (at least 1), the frame centred, the rest black.

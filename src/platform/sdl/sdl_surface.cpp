@@ -42,17 +42,22 @@ void BlitRows(const RgbImage& image, int first_row, int end_row, int scale, cons
   int width = std::min(image.width * scale - x_skip, surface->w - std::max(content.x, 0));
   if (width <= 0) return;
   std::vector<uint8_t> line;
-  for (int row = first_row; row < end_row; ++row) {
-    ScaleRow(image, row, scale, format, line);
-    for (int i = 0; i < scale; ++i) {
-      int y = content.y + row * scale + i;
-      if (y < 0 || y >= surface->h) continue;
-      uint8_t* target = static_cast<uint8_t*>(surface->pixels) +
-                        static_cast<size_t>(y) * surface->pitch +
-                        static_cast<size_t>(std::max(content.x, 0)) * bytes;
-      std::memcpy(target, line.data() + static_cast<size_t>(x_skip) * bytes,
-                  static_cast<size_t>(width) * bytes);
+  int scaled_row = -1;
+  int begin = FirstContentRow(first_row, image.height, content.height);
+  int end = FirstContentRow(end_row, image.height, content.height);
+  for (int row = begin; row < end; ++row) {
+    int y = content.y + row;
+    if (y < 0 || y >= surface->h) continue;
+    int source = SourceRow(row, image.height, content.height);
+    if (source != scaled_row) {
+      ScaleRow(image, source, scale, format, line);
+      scaled_row = source;
     }
+    uint8_t* target = static_cast<uint8_t*>(surface->pixels) +
+                      static_cast<size_t>(y) * surface->pitch +
+                      static_cast<size_t>(std::max(content.x, 0)) * bytes;
+    std::memcpy(target, line.data() + static_cast<size_t>(x_skip) * bytes,
+                static_cast<size_t>(width) * bytes);
   }
 }
 

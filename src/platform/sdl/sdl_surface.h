@@ -1,5 +1,5 @@
-// Copies a rendered image into a window surface, each pixel as a square of
-// scale x scale window pixels.
+// Copies a rendered image into a window surface: each pixel scale window
+// pixels wide, the image's rows spread over the content rect's height.
 #pragma once
 
 #include <SDL2/SDL_surface.h>
@@ -10,7 +10,8 @@
 namespace platform::sdl {
 
 // Rows first_row .. end_row - 1 of the image into the surface at the
-// content rect's place. The caller has locked the surface if it must be.
+// content rect's place, each as the content rows that show it (SourceRow).
+// The caller has locked the surface if it must be.
 void BlitRows(const RgbImage& image, int first_row, int end_row, int scale, const Rect& content,
               SDL_Surface* surface);
 
