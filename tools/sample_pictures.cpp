@@ -223,12 +223,19 @@ Picture CombatZone(uint32_t seed, const std::string& caption) {
   return p;
 }
 
-Picture Head() {
+// A picture whose background is palette ramp 0..63 from top to bottom, with
+// a second ramp 64..127 for what is drawn on it.
+Picture GradientPicture(Rgb top, Rgb bottom, Rgb ink_from, Rgb ink_to) {
   Picture p;
-  Ramp(p, 0, 63, {10, 0, 30}, {60, 20, 90});
-  Ramp(p, 64, 127, {255, 210, 170}, {90, 40, 20});
+  Ramp(p, 0, 63, top, bottom);
+  Ramp(p, 64, 127, ink_from, ink_to);
   TextColours(p);
   Sky(p, 0, 64, 200);
+  return p;
+}
+
+Picture Head() {
+  Picture p = GradientPicture({10, 0, 30}, {60, 20, 90}, {255, 210, 170}, {90, 40, 20});
   Disc(p, 160, 92, 70, [](double d) { return static_cast<uint8_t>(64 + d * d * 63); });
   Disc(p, 135, 80, 9, [](double) { return kWhite; });
   Disc(p, 185, 80, 9, [](double) { return kWhite; });
@@ -299,11 +306,7 @@ Picture Joska(int frame) {
 }
 
 Picture GnomeWorkshop() {
-  Picture p;
-  Ramp(p, 0, 63, {40, 25, 10}, {120, 80, 40});
-  Ramp(p, 64, 127, {255, 230, 120}, {120, 80, 0});
-  TextColours(p);
-  Sky(p, 0, 64, 200);
+  Picture p = GradientPicture({40, 25, 10}, {120, 80, 40}, {255, 230, 120}, {120, 80, 0});
   // Gears: a ring of teeth around a hub.
   const double gears[][3] = {{90, 90, 50}, {175, 120, 35}, {245, 70, 28}, {230, 150, 20}};
   for (auto& g : gears) {
@@ -332,12 +335,8 @@ Picture HobbitHome() {
 }
 
 Picture BankTower() {
-  Picture p;
+  Picture p = GradientPicture({10, 0, 40}, {120, 30, 120}, {20, 20, 30}, {60, 60, 80});
   Noise noise(31);
-  Ramp(p, 0, 63, {10, 0, 40}, {120, 30, 120});
-  Ramp(p, 64, 127, {20, 20, 30}, {60, 60, 80});
-  TextColours(p);
-  Sky(p, 0, 64, 200);
   Stars(p, noise, 60, 80, kGrey);
   for (int b = 0; b < 14; ++b) {
     int x = b * 24 - 6, w = 20, h = 40 + static_cast<int>(noise.Unit() * 60);
