@@ -17,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/render.h"
 #include "shell/catalogue.h"
+#include "shell/named_pictures.h"
 #include "viewer/article.h"
 
 namespace tool {
@@ -167,6 +168,13 @@ class Exporter {
     return "Kvarn Ultra X.";
   }
 
+  // A series: the entry's picture, then the three that always follow it.
+  static std::vector<std::string> SeriesOf(const std::string& first) {
+    std::vector<std::string> paths = {first};
+    paths.insert(paths.end(), std::begin(SeriesPictures), std::end(SeriesPictures));
+    return paths;
+  }
+
   static std::string EntryPage(int index) { return "entry" + std::to_string(index) + ".html"; }
 
   // One menu: its entries in catalogue order, each a link where it leads
@@ -192,9 +200,7 @@ class Exporter {
           href = EntryPage(index);
           break;
         case KindPictureSeries:
-          if (!WritePictures(index,
-                             {target, "GFX\\JOSKA1.PCX", "GFX\\JOSKA2.PCX", "GFX\\JOSKA3.PCX"}))
-            return false;
+          if (!WritePictures(index, SeriesOf(target))) return false;
           href = EntryPage(index);
           break;
         default:

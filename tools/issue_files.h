@@ -18,8 +18,8 @@ std::vector<IssueFile> IssueArticles();
 // the series, and the pictures of articles.
 std::vector<IssueFile> IssuePictures();
 
-// The file a DOS path names inside dir (backslash separates names, letter
-// case is ignored as DOS ignores it); "" when there is none.
+// The file a DOS path names inside dir, found as the reader finds it; ""
+// when there is none.
 std::string FindInIssue(const std::string& dir, const std::string& dos_path);
 
 }  // namespace tool

@@ -70,18 +70,15 @@ bool SplitDosPath(std::string_view path, std::vector<std::string_view>& names) {
 
 }  // namespace
 
-std::string ResolveDosPath(std::string_view dos_path, bool for_create, uint16_t& error) {
+std::string ResolveDosPathIn(const std::string& root_dir, std::string_view dos_path,
+                             bool for_create, uint16_t& error) {
   error = 0;
   std::vector<std::string_view> names;
   if (!SplitDosPath(dos_path, names)) {
     error = kFileNotFound;
     return "";
   }
-  const MachineOptions& options = Options();
-  // The program's own files are bare names and live with its state.
-  std::string path =
-      names.size() == 1 && !options.state_dir.empty() ? options.state_dir : options.issue_dir;
-  if (path.empty()) path.assign(1, '.');
+  std::string path = root_dir.empty() ? std::string(1, '.') : root_dir;
   for (size_t i = 0; i < names.size(); ++i) {
     bool last = i + 1 == names.size();
     std::string entry;
@@ -100,6 +97,15 @@ std::string ResolveDosPath(std::string_view dos_path, bool for_create, uint16_t&
     }
   }
   return path;
+}
+
+std::string ResolveDosPath(std::string_view dos_path, bool for_create, uint16_t& error) {
+  const MachineOptions& options = Options();
+  // The program's own files are bare names and live with its state.
+  bool bare_name = dos_path.find_first_of("\\/") == std::string_view::npos;
+  const std::string& root =
+      bare_name && !options.state_dir.empty() ? options.state_dir : options.issue_dir;
+  return ResolveDosPathIn(root, dos_path, for_create, error);
 }
 
 std::string ResolveDosPath(std::string_view dos_path) {

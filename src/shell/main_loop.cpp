@@ -5,6 +5,7 @@
 #include "platform/bios_video.h"
 #include "screen/frame.h"
 #include "shell/catalogue.h"
+#include "shell/named_pictures.h"
 #include "shell/settings.h"
 #include "shell/shell_steps.h"
 #include "shell/state.h"
@@ -46,8 +47,7 @@ void ShowPictures(const MenuEntry& entry, bool series) {
   if (VgaPictures == 1) {
     ShowPictureFile(entry.Target.View());
     if (series) {
-      for (const char* next : {"GFX\\JOSKA1.PCX", "GFX\\JOSKA2.PCX", "GFX\\JOSKA3.PCX"})
-        ShowPictureFile(next);
+      for (const char* next : SeriesPictures) ShowPictureFile(next);
     }
   }
   platform::SetVideoMode(platform::kTextMode);

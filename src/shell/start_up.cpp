@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include "mouse/mouse.h"
 #include "picture/picture.h"
 #include "platform/bios_video.h"
@@ -9,6 +11,7 @@
 #include "screen/frame.h"
 #include "shell/bookmarks.h"
 #include "shell/catalogue.h"
+#include "shell/named_pictures.h"
 #include "shell/settings.h"
 #include "shell/shell_steps.h"
 #include "shell/state.h"
@@ -16,13 +19,12 @@
 
 namespace {
 
-// One title picture, drawn from 1..100 by these shares.
+// One title picture, drawn from 1..100 by the shares of the table.
 const char* TitlePicture(uint32_t draw) {
-  if (draw <= 10) return "GFX\\K10SR2.PCX";
-  if (draw <= 20) return "GFX\\K10CYBER.PCX";
-  if (draw <= 35) return "GFX\\K10MAGUS.PCX";
-  if (draw <= 40) return "GFX\\K10TF.PCX";
-  return "GFX\\LOG.PCX";
+  for (const TitlePictureShare& share : TitlePictures) {
+    if (draw <= share.LastDraw) return share.File;
+  }
+  return TitlePictures[std::size(TitlePictures) - 1].File;
 }
 
 void ShowTitlePicture() {
