@@ -250,7 +250,6 @@ void ChooseIssue(CommandLine& line) {
   line.machine.state_dir = line.machine.issue_dir;
   if (line.issue_given || HoldsAnIssue(line.machine.issue_dir)) return;
   std::filesystem::path installed = InstalledIssue();
-  std::error_code error;
   if (installed.empty() || !HoldsAnIssue(installed)) return;
   line.machine.issue_dir = installed.string();
   line.machine.state_dir = StateDirectory();

@@ -77,7 +77,7 @@ class Exporter {
     std::error_code error;
     std::filesystem::create_directories(out_ + "/gfx", error);
     if (error) return Fail("cannot create " + out_ + ": " + error.message());
-    FillCatalogue();
+    LoadCatalogue();
     std::map<int, std::vector<int>> groups;
     for (int i = 1; i <= CatalogueScanned; ++i) {
       if (MenuCatalogue[i].Group != 0) groups[MenuCatalogue[i].Group].push_back(i);

@@ -15,8 +15,14 @@ std::string TitleOf(const MenuEntry& entry) {
 
 }  // namespace
 
+void LoadCatalogue() {
+  static bool filled = false;
+  if (!filled) FillCatalogue();
+  filled = true;
+}
+
 std::vector<IssueFile> IssueArticles() {
-  FillCatalogue();
+  LoadCatalogue();
   std::vector<IssueFile> articles;
   for (int i = 1; i <= CatalogueScanned; ++i) {
     const MenuEntry& entry = MenuCatalogue[i];
@@ -31,7 +37,7 @@ std::vector<IssueFile> IssueArticles() {
 }
 
 std::vector<IssueFile> IssuePictures() {
-  FillCatalogue();
+  LoadCatalogue();
   std::vector<IssueFile> pictures;
   for (const TitlePictureShare& share : TitlePictures)
     pictures.push_back({share.File, "title picture"});

@@ -12,6 +12,9 @@ struct IssueFile {
   std::string named_by;  // who names it, for messages: an entry title or "title picture"
 };
 
+// Fills the reader's catalogue once; the functions below call it too.
+void LoadCatalogue();
+
 // Every article file the catalogue's entries open (UTF-8 titles in named_by).
 std::vector<IssueFile> IssueArticles();
 // Every picture the reader can show: title pictures, picture entries and
