@@ -65,8 +65,17 @@ TEST(ExportInBrowser, ArticlePictureIsAPng) {
   test::ScratchDir dir;
   ASSERT_EQ(test::RunTool({"export", kSampleIssue, dir / "html"}).exit_code, 0);
   std::string png = dir.Read("html/gfx/HOBBIT.png");
-  ASSERT_GT(png.size(), 8u);
+  ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
+  // IHDR: width and height, big-endian, at bytes 16 and 20.
+  auto word = [&](size_t at) {
+    return static_cast<uint8_t>(png[at]) << 24 | static_cast<uint8_t>(png[at + 1]) << 16 |
+           static_cast<uint8_t>(png[at + 2]) << 8 | static_cast<uint8_t>(png[at + 3]);
+  };
+  EXPECT_EQ(word(16), 320);
+  EXPECT_EQ(word(20), 200);
+  std::string page = dir.Read("html/entry67.html");
+  EXPECT_NE(page.find("<img src=\"gfx/HOBBIT.png\""), std::string::npos) << "the article shows it";
 }
 
 }  // namespace
