@@ -6,7 +6,7 @@
 #   bench/pcx2png_compare.sh [BUILD_DIR]      (default: build)
 #
 # The pictures are the sample issue's (BUILD_DIR/sample-issue/GFX, made by
-# the build); hyperfine comes with scripts/setup.
+# the build); hyperfine comes with scripts/setup test.
 set -euo pipefail
 
 build=${1:-build}
@@ -16,7 +16,7 @@ if ! compgen -G "$gfx/*.PCX" >/dev/null; then
   echo "pcx2png_compare: no pictures in $gfx; build the project first" >&2
   exit 2
 fi
-command -v hyperfine >/dev/null || { echo "pcx2png_compare: hyperfine missing (scripts/setup)" >&2; exit 2; }
+command -v hyperfine >/dev/null || { echo "pcx2png_compare: hyperfine missing (scripts/setup test)" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
