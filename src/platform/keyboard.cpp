@@ -35,6 +35,7 @@ bool KeyBuffered() {
 uint8_t ReadKey() {
   internal::CheckQuit();
   while (!internal::KeyWaiting()) IdlePoll();
+  internal::MouseKeyTaken();
   if (scan_owed) {
     scan_owed = false;
     return owed_scan;

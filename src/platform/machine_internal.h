@@ -63,6 +63,9 @@ bool KeyWaiting();
 void ApplyMouseEvent(const InputEvent& event);
 bool MouseLatchPending();
 void MouseIdlePoint();  // a poll passed: release busy-loop counting and stale latches
+// The program took a key: the button reads around it are the passes of an
+// input loop at work, not a busy loop waiting for a release.
+void MouseKeyTaken();
 bool PointerVisible();
 uint16_t PointerX();
 uint16_t PointerY();

@@ -111,6 +111,10 @@ void MouseIdlePoint() {
   }
 }
 
+void MouseKeyTaken() {
+  reads_in_a_row = 0;
+}
+
 bool PointerVisible() {
   return Present() && visibility == 0;
 }

@@ -2,6 +2,9 @@
 // ends it.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "e2e/shell_support.h"
 #include "support/harness.h"
 
 namespace {
@@ -30,6 +33,26 @@ TEST(HeadlessReader, LostDumpStillShutsDownButFails) {
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_NE(run.err.find("cannot write taken: Is a directory"), std::string::npos) << run.err;
   EXPECT_TRUE(issue.Exists("ZARA10.KJL"));
+}
+
+TEST(HeadlessReader, DumpAfterJoinedKeysShowsWhatAllOfThemLedTo) {
+  // However many keys are joined, the dump after them is the screen that
+  // the same keys typed one at a time lead to (a group of three once left
+  // its Enter for the next token).
+  const char* const kGroups[] = {
+      "Down+Enter",    "Down+Down+Enter",           "Up+Up+Enter",
+      "'x'+'x'+Enter", "Down+Down+Down+Down+Enter", "Down+Down+Down+Down+Down+Down+Enter"};
+  for (const std::string joined : kGroups) {
+    std::string apart = joined;
+    for (char& c : apart) c = c == '+' ? ' ' : c;
+    test::ScratchDir one, two;
+    test::RunReader(one, shell_test::Dump("top") + joined + shell_test::Dump("d"),
+                    shell_test::kColourNoPictures);
+    test::RunReader(two, apart + shell_test::Dump("d"), shell_test::kColourNoPictures);
+    EXPECT_EQ(one.Read("d.txt"), two.Read("d.txt")) << joined;
+    EXPECT_EQ(one.Read("d.attrs"), two.Read("d.attrs")) << joined;
+    EXPECT_NE(one.Read("d.txt"), one.Read("top.txt")) << joined << ": still the top menu";
+  }
 }
 
 }  // namespace
