@@ -70,8 +70,7 @@ void ExtendedKey(uint8_t scan, uint8_t& group, int& position) {
       MoveBar(position, position + 1);
       break;
     default:
-      if (scan >= ScanAltF1 && scan <= ScanAltF10)
-        BookmarkJump(scan - ScanAltF1 + 1, group, position);
+      if (int slot = BookmarkJumpSlot(scan)) BookmarkJump(slot, group, position);
       break;
   }
 }

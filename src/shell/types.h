@@ -35,3 +35,21 @@ constexpr uint8_t KeyEsc = 27;
 constexpr uint8_t ScanHome = 71, ScanUp = 72, ScanPgUp = 73, ScanLeft = 75, ScanRight = 77,
                   ScanEnd = 79, ScanDown = 80, ScanPgDn = 81;
 constexpr uint8_t ScanCtrlF1 = 94, ScanCtrlF10 = 103, ScanAltF1 = 104, ScanAltF10 = 113;
+// Shift-F1 to Shift-F10 are the bookmark keys for where the desktop, the
+// terminal or the browser keeps Ctrl-F and Alt-F keys for itself: they set a
+// bookmark in an article and jump to it in a menu.
+constexpr uint8_t ScanShiftF1 = 84, ScanShiftF10 = 93;
+
+// The bookmark slot (1 to 10) that a key sets in an article or opens in a
+// menu; 0 for every other key.
+constexpr int SlotOfFunctionKey(uint8_t scan, uint8_t first, uint8_t last) {
+  return scan >= first && scan <= last ? scan - first + 1 : 0;
+}
+constexpr int BookmarkSetSlot(uint8_t scan) {
+  int slot = SlotOfFunctionKey(scan, ScanCtrlF1, ScanCtrlF10);
+  return slot ? slot : SlotOfFunctionKey(scan, ScanShiftF1, ScanShiftF10);
+}
+constexpr int BookmarkJumpSlot(uint8_t scan) {
+  int slot = SlotOfFunctionKey(scan, ScanAltF1, ScanAltF10);
+  return slot ? slot : SlotOfFunctionKey(scan, ScanShiftF1, ScanShiftF10);
+}

@@ -66,8 +66,8 @@ void ExtendedKey(Viewer& viewer, uint8_t scan) {
       break;
   }
   viewer.TopLine = ClampTopLine(top_line);
-  if (scan >= ScanCtrlF1 && scan <= ScanCtrlF10) {
-    Bookmark& slot = Bookmarks[scan - ScanCtrlF1 + 1];
+  if (int number = BookmarkSetSlot(scan)) {
+    Bookmark& slot = Bookmarks[number];
     slot.EntryIndex = viewer.EntryIndex;
     slot.TopLine = viewer.TopLine;
   }

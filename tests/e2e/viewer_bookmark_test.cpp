@@ -63,6 +63,24 @@ TEST(ViewerBookmarks, SetInOneRunAndReopenedInTheNext) {
   EXPECT_EQ(test::AttrAt(attrs, talizman_row, column) >> 4, 0);
 }
 
+// Where the desktop or the terminal keeps the Ctrl-F and Alt-F keys, Shift-F
+// sets a bookmark in an article and opens it from a menu.
+TEST(ViewerBookmarks, ShiftFKeysSetAndOpenThemToo) {
+  Issue issue;
+  issue.Article("NEWSAG2.DAT", NumberedLines(150));
+  issue.Run(std::string(kOpenKeeper) + "PgDn PgDn " + Repeat("Down", 16) +
+            "Shift-F3 Home Shift-F10 Esc Esc screen top.txt Shift-F4 screen still.txt " +
+            "Shift-F3 screen open.txt Esc Esc End Enter");
+  std::string saved = issue.Read("ZARA10.KJL");
+  ASSERT_EQ(saved.size(), 50u);
+  EXPECT_EQ(saved.substr(10, 5), Slot(kKeeperIndex, 57));
+  EXPECT_EQ(saved.substr(45, 5), Slot(kKeeperIndex, 1));
+  EXPECT_EQ(issue.Screen("top.txt"), issue.Screen("still.txt"));  // slot 4 is empty
+  auto open = issue.Screen("open.txt");
+  ASSERT_EQ(open.size(), 25u);
+  EXPECT_EQ(open[1], Row("Line 57"));
+}
+
 TEST(ViewerBookmarks, StartLineTakesItsLowSixteenBitsAndBelowOneMeansOne) {
   struct Case {
     uint32_t stored;

@@ -28,14 +28,15 @@ TEST(HeadlessScript, KeysArriveAsABiosDeliversThem) {
     const char* token;
     uint8_t ascii, scan;
   } cases[] = {
-      {"Enter", 13, 28},    {"Esc", 27, 1},      {"Space", 32, 57},  {"Tab", 9, 15},
-      {"Backspace", 8, 14}, {"Home", 0, 71},     {"Up", 0, 72},      {"PgUp", 0, 73},
-      {"Left", 0, 75},      {"Right", 0, 77},    {"End", 0, 79},     {"Down", 0, 80},
-      {"PgDn", 0, 81},      {"Ins", 0, 82},      {"Del", 0, 83},     {"F1", 0, 59},
-      {"F10", 0, 68},       {"Ctrl-F1", 0, 94},  {"Ctrl-F3", 0, 96}, {"Ctrl-F10", 0, 103},
-      {"Alt-F1", 0, 104},   {"Alt-F10", 0, 113}, {"key:65", 65, 0},  {"key:0:77", 0, 77},
-      {"key:0", 0, 0},      {"'a'", 'a', 0x1E},  {"'M'", 'M', 0x32}, {"'7'", '7', 0x08},
-      {"'Í'", 0x8D, 0},     {"' '", 32, 57},     {"'á'", 0xA0, 0},
+      {"Enter", 13, 28},    {"Esc", 27, 1},      {"Space", 32, 57},    {"Tab", 9, 15},
+      {"Backspace", 8, 14}, {"Home", 0, 71},     {"Up", 0, 72},        {"PgUp", 0, 73},
+      {"Left", 0, 75},      {"Right", 0, 77},    {"End", 0, 79},       {"Down", 0, 80},
+      {"PgDn", 0, 81},      {"Ins", 0, 82},      {"Del", 0, 83},       {"F1", 0, 59},
+      {"F10", 0, 68},       {"Ctrl-F1", 0, 94},  {"Ctrl-F3", 0, 96},   {"Ctrl-F10", 0, 103},
+      {"Alt-F1", 0, 104},   {"Alt-F10", 0, 113}, {"key:65", 65, 0},    {"key:0:77", 0, 77},
+      {"Shift-F1", 0, 84},  {"Shift-F3", 0, 86}, {"Shift-F10", 0, 93}, {"key:0", 0, 0},
+      {"'a'", 'a', 0x1E},   {"'M'", 'M', 0x32},  {"'7'", '7', 0x08},   {"'Í'", 0x8D, 0},
+      {"' '", 32, 57},      {"'á'", 0xA0, 0},
   };
   for (const Case& c : cases) {
     std::vector<ScriptStep> steps = Parse(c.token);
@@ -119,6 +120,7 @@ TEST(HeadlessScript, ErrorsNameTheLine) {
       {"Enter\n\nEntr", "s.txt:3: unknown token 'Entr'"},
       {"F11", "s.txt:1: unknown token 'F11'"},
       {"Ctrl-F0", "s.txt:1: unknown token 'Ctrl-F0'"},
+      {"Shift-F11", "s.txt:1: unknown token 'Shift-F11'"},
       {"enter", "s.txt:1: unknown token 'enter'"},
       {"click 0 5", "s.txt:1: column 0 is out of range 1-80"},
       {"click 1 26", "s.txt:1: row 26 is out of range 1-25"},

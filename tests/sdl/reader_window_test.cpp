@@ -164,6 +164,23 @@ TEST_F(ReaderWindowTest, LostDisplayEndsNormallyKeepingTheBookmarks) {
   EXPECT_EQ(issue_.Read("ZARA10.KJL"), bookmarks);
 }
 
+// Shift-F3 sets bookmark 3 in an article and opens it again from the menu,
+// where a desktop keeps Ctrl-F and Alt-F keys for itself.
+TEST_F(ReaderWindowTest, ShiftFKeysSetAndOpenABookmark) {
+  MakeIssue(0);
+  test::Picture opened = Shot("Enter PgDn Shift-F3 Esc Shift-F3");
+  std::string bookmarks = issue_.Read("ZARA10.KJL");
+  ASSERT_EQ(bookmarks.size(), 50u);
+  ASSERT_EQ(bookmarks.substr(10, 5), std::string("\x01\x15\0\0\0", 5));  // entry 1, line 21
+  issue_.Write("ZARA10.KJL", "");
+  StartWindow();
+  Keys({"Return", "Next", "shift+F3", "Escape", "shift+F3"});
+  ExpectWindowShows(opened);
+  Keys({"Escape", "Escape"});
+  ASSERT_TRUE(reader_->WaitExit(kTimeoutMs));
+  EXPECT_EQ(issue_.Read("ZARA10.KJL"), bookmarks);
+}
+
 TEST_F(ReaderWindowTest, AutoOpensAWindowWhenADisplayIsThere) {
   MakeIssue(0);
   test::Background reader({test::ReaderBinary(), "--issue=" + issue_.path(), "--scale=1"},

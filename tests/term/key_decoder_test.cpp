@@ -54,6 +54,13 @@ TEST(KeyDecoder, KeysArriveAsTheBiosDeliversThem) {
       {"esc then F10 is alt-F10", "\x1b\x1b[21~", "0,113"},
       {"linux console F1, F5", "\x1b[[A\x1b[[E", "0,59 0,63"},
       {"rxvt ctrl-F1", "\x1b[11^", "0,94"},
+      {"xterm shift-F3, shift-F10", "\x1b[1;2R\x1b[21;2~", "0,86 0,93"},
+      {"rxvt and linux console shift-F3, shift-F10", "\x1b[25~\x1b[34~", "0,86 0,93"},
+      {"alt digits",
+       "\x1b"
+       "1\x1b"
+       "0",
+       "0,120 0,129"},
       {"ctrl arrows", "\x1b[1;5D\x1b[1;5C", "0,115 0,116"},
       {"alt letter", "\x1bx", "0,45"},
       {"Hungarian letters typed as UTF-8", "\xc5\x91\xc5\xb1\xc3\x8d\xc3\x81\xc3\xa9",

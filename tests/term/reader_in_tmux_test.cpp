@@ -140,6 +140,25 @@ TEST(ReaderInTmux, MenusArticleAndBookmarksAsTheUserSeesThem) {
   EXPECT_EQ(reader.issue().Read("ZARA10.KJL"), bookmarks);
 }
 
+// Shift-F3 sets bookmark 3 in an article and opens it from a menu, for
+// terminals and desktops that keep Ctrl-F and Alt-F keys for themselves.
+TEST(ReaderInTmux, ShiftFKeysSetAndOpenABookmark) {
+  ReaderInTmux reader(80, 25);
+  reader.Start();
+  reader.Do({{"Enter"}, "Enter"});
+  reader.Do({{"NPage", "Down", "Down"}, "PgDn Down Down"});
+  reader.Do({{"S-F3"}, "Shift-F3"});
+  reader.Do({{"Escape"}, "Esc"});
+  reader.Do({{"S-F3"}, "Shift-F3"});
+  reader.Do({{"Escape"}, "Esc"});
+  std::string bookmarks = reader.ExpectedBookmarks();
+  ASSERT_EQ(bookmarks.size(), 50u);
+  EXPECT_EQ(bookmarks.substr(10, 5), std::string("\x01\x17\0\0\0", 5));  // entry 1, line 23
+  reader.tmux().SendKeys({"Escape"});
+  ASSERT_TRUE(reader.Ended("0"));
+  EXPECT_EQ(reader.issue().Read("ZARA10.KJL"), bookmarks);
+}
+
 TEST(ReaderInTmux, CentredInALargerTerminalWithTheMouse) {
   ReaderInTmux reader(100, 31);  // the grid starts at row 4, column 11
   reader.Start();

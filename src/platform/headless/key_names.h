@@ -1,5 +1,4 @@
-// The key names of headless scripts and the scan codes a BIOS gives with
-// typed characters.
+// The key names of headless scripts.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +12,7 @@ struct KeyCode {
   uint8_t scan = 0;
 };
 
-// "Enter", "PgDn", "Ctrl-F3", ...; case matters.
+// "Enter", "PgDn", "Ctrl-F3", "Shift-F3", ...; case matters.
 std::optional<KeyCode> NamedKey(std::string_view name);
-// The scan code of the key that types this code-page byte on a US layout;
-// 0 for bytes no key types (entered with Alt and the keypad).
-uint8_t TypedScan(uint8_t code);
 
 }  // namespace platform::headless

@@ -10,6 +10,7 @@
 
 #include "platform/codepage.h"
 #include "platform/headless/key_names.h"
+#include "platform/pc_keys.h"
 
 namespace platform::headless {
 namespace {
@@ -140,7 +141,7 @@ Error ParseText(std::string_view part, std::vector<InputEvent>& events) {
   }
   for (char byte : bytes) {
     uint8_t code = static_cast<uint8_t>(byte);
-    events.push_back(KeyEvent(code, TypedScan(code)));
+    events.push_back(KeyEvent(code, platform::TypedScan(code)));
   }
   return std::nullopt;
 }

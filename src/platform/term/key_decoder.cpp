@@ -11,41 +11,6 @@ namespace {
 constexpr char kEsc = 0x1B;
 constexpr size_t kLongestSequence = 64;  // beyond this a CSI is garbage
 
-struct ScanRow {
-  uint8_t plain, shift, ctrl, alt;
-};
-
-// Indexed by NamedKey. Shifted cursor keys give the plain code, as on a PC.
-constexpr std::array<ScanRow, 22> kScans = {{
-    {72, 72, 141, 152},    // Up
-    {80, 80, 145, 160},    // Down
-    {75, 75, 115, 155},    // Left
-    {77, 77, 116, 157},    // Right
-    {71, 71, 119, 151},    // Home
-    {79, 79, 117, 159},    // End
-    {73, 73, 132, 153},    // PgUp
-    {81, 81, 118, 161},    // PgDn
-    {82, 82, 146, 162},    // Ins
-    {83, 83, 147, 163},    // Del
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     // F2
-    {61, 86, 96, 106},     // F3
-    {62, 87, 97, 107},     // F4
-    {63, 88, 98, 108},     // F5
-    {64, 89, 99, 109},     // F6
-    {65, 90, 100, 110},    // F7
-    {66, 91, 101, 111},    // F8
-    {67, 92, 102, 112},    // F9
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
-}};
-
-// Scan codes of the letter keys, for Alt and a letter.
-constexpr std::array<uint8_t, 26> kLetterScans = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                  36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                  31, 20, 22, 47, 17, 45, 21, 44};
-
 // The number in a "~" sequence (ESC [ n ~) and the key it names.
 std::optional<NamedKey> TildeKey(int number) {
   switch (number) {
@@ -68,20 +33,29 @@ std::optional<NamedKey> TildeKey(int number) {
     case 13:
     case 14:
     case 15:
-      return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + number - 11);
+      return FunctionKey(number - 10);
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return static_cast<NamedKey>(static_cast<int>(NamedKey::F6) + number - 17);
+      return FunctionKey(number - 11);
     case 23:
-      return NamedKey::F11;
     case 24:
-      return NamedKey::F12;
+      return FunctionKey(number - 12);
     default:
       return std::nullopt;
   }
+}
+
+// rxvt and the Linux console send Shift-F3 to Shift-F10 as F13 to F20
+// (their Shift-F1 and Shift-F2 are F11 and F12 and cannot be told apart).
+std::optional<NamedKey> ShiftedTildeKey(int number) {
+  constexpr int kF13ToF20[] = {25, 26, 28, 29, 31, 32, 33, 34};
+  for (int k = 0; k < 8; ++k) {
+    if (kF13ToF20[k] == number) return FunctionKey(k + 3);
+  }
+  return std::nullopt;
 }
 
 // The final letter of ESC [ 1 ; m X or ESC O X and the key it names.
@@ -130,12 +104,19 @@ uint8_t Modifiers(int parameter) {
   return parameter > 1 ? static_cast<uint8_t>((parameter - 1) & 0x0F) : 0;
 }
 
-TermInput Key(uint8_t ascii, uint8_t scan, bool ctrl_break = false) {
+TermInput Key(BiosKey key) {
   TermInput input;
-  input.ascii = ascii;
-  input.scan = scan;
-  input.ctrl_break = ctrl_break;
+  input.ascii = key.ascii;
+  input.scan = key.scan;
+  input.ctrl_break = key.ctrl_break;
   return input;
+}
+
+TermInput Key(PcKey key, uint8_t modifiers = 0) {
+  if (std::optional<BiosKey> code = KeyWithModifiers(key, modifiers)) return Key(*code);
+  // A combination the BIOS stores nothing for (Ctrl and Alt together)
+  // counts as the key with Alt, as terminals mostly mean Meta by it.
+  return Key(KeyWithModifiers(key, modifiers & ~kCtrl).value_or(BiosKey{}));
 }
 
 }  // namespace
@@ -150,14 +131,6 @@ KeyDecoder::Step KeyDecoder::Skip(size_t length) {
   Step step;
   step.length = length;
   return step;
-}
-
-uint8_t BiosScan(NamedKey key, uint8_t modifiers) {
-  const ScanRow& row = kScans[static_cast<size_t>(key)];
-  if (modifiers & kAlt) return row.alt;
-  if (modifiers & kCtrl) return row.ctrl;
-  if (modifiers & kShift) return row.shift;
-  return row.plain;
 }
 
 void KeyDecoder::AddSequence(std::string sequence, NamedKey key) {
@@ -188,7 +161,7 @@ bool KeyDecoder::Next(TermInput& input, int64_t now_ms) {
       buffer_.erase(0, 1);
       pending_since_ms_ = now_ms;
       if (escape) {
-        input = Key(27, 1);
+        input = Key(PcKey::Esc);
         return true;
       }
       continue;
@@ -197,7 +170,7 @@ bool KeyDecoder::Next(TermInput& input, int64_t now_ms) {
     pending_since_ms_ = last_feed_ms_;
     if (!step.has_input) continue;
     input = step.input;
-    if (step.named) input = Key(0, BiosScan(step.key, step.modifiers));
+    if (step.named) input = Key(step.key, step.modifiers);
     if (input.kind == TermInput::Kind::Mouse) buttons_ = input.buttons;
     return true;
   }
@@ -213,26 +186,26 @@ KeyDecoder::Step KeyDecoder::ParseAt(size_t pos) const {
   step.has_input = true;
   switch (byte) {
     case 0x0D:
-      step.input = Key(13, 28);
+      step.input = Key(PcKey::Enter);
       break;
     case 0x0A:
-      step.input = Key(10, 28);
+      step.input = Key(PcKey::Enter, kCtrl);
       break;
     case 0x09:
-      step.input = Key(9, 15);
+      step.input = Key(PcKey::Tab);
       break;
     case 0x7F:
     case 0x08:
-      step.input = Key(8, 14);
+      step.input = Key(PcKey::Backspace);
       break;
     case 0x03:
-      step.input = Key(3, 46, true);
+      step.input = Key(CtrlLetter('c', TypedScan('c')));
       break;
     case 0x00:
       step.has_input = false;
       break;  // Ctrl-Space: no BIOS character
     default:
-      step.input = Key(byte, 0);
+      step.input = Key(BiosKey{byte, 0});
       break;
   }
   return step;
@@ -283,24 +256,16 @@ KeyDecoder::Step KeyDecoder::ParseEscape(size_t pos) const {
     }
     step.length = 1;
     step.has_input = true;
-    step.input = Key(27, 1);
-  } else if (next >= 'a' && next <= 'z') {
+    step.input = Key(PcKey::Esc);
+  } else if (std::optional<BiosKey> alt = AltCharacter(next)) {
     step.length = 2;
     step.has_input = true;
-    step.input = Key(0, kLetterScans[next - 'a']);
-  } else if (next >= 'A' && next <= 'Z') {
-    step.length = 2;
-    step.has_input = true;
-    step.input = Key(0, kLetterScans[next - 'A']);
-  } else if (next >= '0' && next <= '9') {
-    step.length = 2;
-    step.has_input = true;
-    step.input = Key(0, static_cast<uint8_t>(next == '0' ? 129 : 119 + (next - '0')));
+    step.input = Key(*alt);
   } else {
     // Esc and then something that is no sequence: two keys.
     step.length = 1;
     step.has_input = true;
-    step.input = Key(27, 1);
+    step.input = Key(PcKey::Esc);
   }
   // A terminfo sequence may still be arriving.
   if (prefix && step.parse == Parse::Done && !step.named) return NeedMore();
@@ -357,6 +322,7 @@ KeyDecoder::Step KeyDecoder::ParseCsi(size_t pos) const {
   switch (final) {
     case '~':
       key = TildeKey(n[0]);
+      if (!key && (key = ShiftedTildeKey(n[0]))) modifiers |= kShift;
       break;
     case '^':
       key = TildeKey(n[0]);
@@ -372,7 +338,7 @@ KeyDecoder::Step KeyDecoder::ParseCsi(size_t pos) const {
       break;
     case 'Z':  // Shift-Tab
       step.has_input = true;
-      step.input = Key(0, 15);
+      step.input = Key(PcKey::Tab, kShift);
       return step;
     default:
       key = LetterKey(static_cast<char>(final));
@@ -407,10 +373,10 @@ KeyDecoder::Step KeyDecoder::ParseSs3(size_t pos) const {
     step.modifiers = Modifiers(modifier);
   } else if (final == 'M') {  // keypad Enter in application mode
     step.has_input = true;
-    step.input = Key(13, 28);
+    step.input = Key(PcKey::Enter);
   } else if (final >= 'j' && final <= 'y') {  // keypad characters in application mode
     step.has_input = true;
-    step.input = Key(static_cast<uint8_t>("*+,-./0123456789"[final - 'j']), 0);
+    step.input = Key(BiosKey{static_cast<uint8_t>("*+,-./0123456789"[final - 'j']), 0});
   }
   return step;
 }
@@ -429,7 +395,7 @@ KeyDecoder::Step KeyDecoder::ParseUtf8(size_t pos) const {
   step.length = length;
   if (std::optional<uint8_t> code = CodePageFromUnicode(ch); code && *code != 0) {
     step.has_input = true;
-    step.input = Key(*code, 0);
+    step.input = Key(BiosKey{*code, 0});
   }
   return step;  // a character the code page lacks is dropped
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc_keys.h"
+
 namespace platform::term {
 
 struct TermInput {
@@ -20,37 +22,11 @@ struct TermInput {
   uint8_t buttons = 0;      // bit 0 left, bit 1 right: the state after this report
 };
 
-// The keys a terminal may name by a sequence of its own.
-enum class NamedKey : uint8_t {
-  Up,
-  Down,
-  Left,
-  Right,
-  Home,
-  End,
-  PgUp,
-  PgDn,
-  Ins,
-  Del,
-  F1,
-  F2,
-  F3,
-  F4,
-  F5,
-  F6,
-  F7,
-  F8,
-  F9,
-  F10,
-  F11,
-  F12,
-};
-
-// Modifier bits as xterm numbers them (its parameter minus one).
-constexpr uint8_t kShift = 1, kAlt = 2, kCtrl = 4;
-
-// The BIOS scan code of a named key with modifiers.
-uint8_t BiosScan(NamedKey key, uint8_t modifiers);
+// The keys a terminal names by a sequence of its own are PC keys; the
+// modifiers of its sequences are xterm's (its parameter minus one), which
+// are the platform's bits.
+using NamedKey = PcKey;
+constexpr uint8_t kShift = kShiftHeld, kAlt = kAltHeld, kCtrl = kCtrlHeld;
 
 class KeyDecoder {
  public:
