@@ -54,9 +54,9 @@ void BM_TextScreenWrittenAndPresented(benchmark::State& state) {
 BENCHMARK(BM_TextScreenWrittenAndPresented);
 
 struct SampleDisplay {
-  std::vector<uint8_t> text = std::vector<uint8_t>(4000);
-  std::vector<uint8_t> pixels = std::vector<uint8_t>(64000);
-  std::vector<uint8_t> dac = std::vector<uint8_t>(768);
+  std::vector<uint8_t> text = std::vector<uint8_t>(platform::kTextScreenBytes);
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(platform::kVgaPixelBytes);
+  std::vector<uint8_t> dac = std::vector<uint8_t>(platform::kDacBytes);
   platform::DisplayState state;
   SampleDisplay() {
     for (size_t i = 0; i < 2000; ++i) {

@@ -16,6 +16,7 @@
 #include "picture/picture.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "platform/null_frontend.h"
 
 namespace {
 
@@ -91,19 +92,16 @@ BENCHMARK_CAPTURE(BM_DecodeToScreen, plasma, Plasma())->Unit(benchmark::kMicrose
 BENCHMARK_CAPTURE(BM_DecodeToScreen, bands, Bands())->Unit(benchmark::kMicrosecond);
 
 // Headless-like: a virtual clock, and a key whenever the program asks.
-class KeyFrontend : public platform::Frontend {
- public:
-  void Present(const platform::DisplayState&) override {}
-  bool WaitEvent(platform::InputEvent& event, int) override {
-    event = platform::InputEvent{};
-    event.kind = platform::InputEvent::Kind::Key;
-    event.ascii = 27;
-    return true;
-  }
-  void Bell() override {}
-  bool HasPointer() const override { return false; }
-  bool VirtualClock() const override { return true; }
-};
+std::unique_ptr<platform::Frontend> KeyFrontend() {
+  platform::NullFrontend::Settings settings;
+  settings.has_pointer = false;
+  settings.keep_display = false;  // not part of what is measured
+  platform::InputEvent escape;
+  escape.kind = platform::InputEvent::Kind::Key;
+  escape.ascii = 27;
+  settings.always = escape;
+  return std::make_unique<platform::NullFrontend>(settings);
+}
 
 // The whole call: mode set, file read in chunks, 16 steps in and 16 out
 // of 256 DAC entries each, every present compared against the last.
@@ -114,7 +112,7 @@ void BM_ShowPicture(benchmark::State& state) {
   std::ofstream(dir + "/GFX/PLASMA.PCX", std::ios::binary) << EncodePicture(Plasma());
   platform::MachineOptions options;
   options.issue_dir = dir;
-  platform::StartMachine(options, std::make_unique<KeyFrontend>());
+  platform::StartMachine(options, KeyFrontend());
   CountedString<255> name;
   name.Assign("GFX\\PLASMA.PCX");
   for (auto _ : state) ShowPicture(name, 1);

@@ -13,25 +13,22 @@
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "platform/null_frontend.h"
 #include "platform/vga.h"
 
 namespace {
 
 // Headless-like: a virtual clock, and never any input.
-class QuietFrontend : public platform::Frontend {
- public:
-  void Present(const platform::DisplayState&) override { ++presents; }
-  bool WaitEvent(platform::InputEvent&, int) override { return false; }
-  void Bell() override {}
-  bool HasPointer() const override { return true; }
-  bool VirtualClock() const override { return true; }
-  int presents = 0;
-};
+std::unique_ptr<platform::Frontend> QuietFrontend() {
+  platform::NullFrontend::Settings settings;
+  settings.keep_display = false;  // not part of what is measured
+  return std::make_unique<platform::NullFrontend>(settings);
+}
 
 void Start(const std::string& issue_dir = ".") {
   platform::MachineOptions options;
   options.issue_dir = issue_dir;
-  platform::StartMachine(options, std::make_unique<QuietFrontend>());
+  platform::StartMachine(options, QuietFrontend());
 }
 
 void BM_IdlePointTextUnchanged(benchmark::State& state) {

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/frontend.h"
 #include "platform/machine.h"
+#include "platform/null_frontend.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 #include "viewer/article.h"
@@ -23,16 +23,6 @@
 namespace {
 
 constexpr int kLines = 32767;
-
-// Nothing here waits for input or looks at the screen.
-class NullFrontend : public platform::Frontend {
- public:
-  void Present(const platform::DisplayState&) override {}
-  bool WaitEvent(platform::InputEvent&, int) override { return false; }
-  void Bell() override {}
-  bool HasPointer() const override { return false; }
-  bool VirtualClock() const override { return true; }
-};
 
 // Lines of 72 characters of ordinary text, as an article holds.
 std::string ArticleBytes() {
@@ -59,7 +49,11 @@ CountedString<255> ArticlePath() {
     std::ofstream(dir + "/DAT/LONG.DAT", std::ios::binary) << ArticleBytes();
     platform::MachineOptions options;
     options.issue_dir = dir;
-    platform::StartMachine(options, std::make_unique<NullFrontend>());
+    // Nothing here waits for input or looks at the screen.
+    platform::NullFrontend::Settings settings;
+    settings.has_pointer = false;
+    settings.keep_display = false;
+    platform::StartMachine(options, std::make_unique<platform::NullFrontend>(settings));
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(std::filesystem::temp_directory_path() /

@@ -3,24 +3,71 @@
 // the next input event, and told to ring the bell. Nothing else crosses.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
+
+// The shapes of what a display holds.
+constexpr int kTextColumns = 80;
+constexpr int kTextRows = 25;
+constexpr size_t kTextScreenBytes = kTextColumns * kTextRows * 2;  // (code, attribute) per cell
+constexpr int kGraphicsWidth = 320;
+constexpr int kGraphicsHeight = 200;
+constexpr size_t kVgaPixelBytes = kGraphicsWidth * kGraphicsHeight;  // one palette index each
+constexpr size_t kDacBytes = 256 * 3;                                // (r, g, b), 6-bit
 
 // What the display shows right now. The pointers stay valid until the next
 // call into the platform; a frontend copies what it needs to keep.
 struct DisplayState {
   bool graphics = false;                      // mode 13h on; otherwise 80x25 text
   bool monochrome_adapter = false;            // text shown as a monochrome adapter shows it
-  const uint8_t* text_cells = nullptr;        // 25 rows x 80 cells x (char, attr) = 4000 bytes
+  const uint8_t* text_cells = nullptr;        // kTextScreenBytes: rows of (char, attr) cells
   uint8_t cursor_row = 1, cursor_column = 1;  // 1-based
   uint8_t cursor_start = 6, cursor_end = 7;   // scan lines; cursor_start bit 5 = hidden
   bool cursor_visible = true;
   bool pointer_visible = false;           // the mouse driver's pointer
   uint16_t pointer_x = 0, pointer_y = 0;  // driver units, 640x200
-  const uint8_t* vga_pixels = nullptr;    // 320x200 palette indices
-  const uint8_t* dac = nullptr;           // 256 x (r, g, b), 6-bit components
+  const uint8_t* vga_pixels = nullptr;    // kVgaPixelBytes palette indices
+  const uint8_t* dac = nullptr;           // kDacBytes: 256 x (r, g, b), 6-bit components
   uint64_t frame = 0;                     // 70 Hz frame counter; blink and cursor phase follow it
+};
+
+// A display a frontend keeps beyond the call that showed it: the state with
+// its pointers into storage of its own. What the shown display lacks (a null
+// pointer) stays as it was.
+struct DisplayCopy {
+  DisplayState state;
+  std::array<uint8_t, kTextScreenBytes> text{};
+  std::array<uint8_t, kVgaPixelBytes> pixels{};
+  std::array<uint8_t, kDacBytes> dac{};
+
+  DisplayCopy() { Point(); }
+  DisplayCopy(const DisplayCopy& other) { *this = other; }
+  DisplayCopy& operator=(const DisplayCopy& other) {
+    state = other.state;
+    text = other.text;
+    pixels = other.pixels;
+    dac = other.dac;
+    Point();
+    return *this;
+  }
+  void Take(const DisplayState& display) {
+    state = display;
+    if (display.text_cells) std::copy_n(display.text_cells, text.size(), text.begin());
+    if (display.vga_pixels) std::copy_n(display.vga_pixels, pixels.size(), pixels.begin());
+    if (display.dac) std::copy_n(display.dac, dac.size(), dac.begin());
+    Point();
+  }
+
+ private:
+  void Point() {
+    state.text_cells = text.data();
+    state.vga_pixels = pixels.data();
+    state.dac = dac.data();
+  }
 };
 
 struct InputEvent {

@@ -12,9 +12,6 @@
 namespace platform {
 namespace {
 
-constexpr size_t kScreenBytes = 80 * 25 * 2;
-constexpr size_t kPixels = 320 * 200;
-constexpr size_t kDacBytes = 256 * 3;
 // The cursor blinks every 8 frames and blinking characters every 16; a
 // present at each such step lets a live frontend show the blink.
 constexpr uint64_t kBlinkStepFrames = 8;
@@ -23,8 +20,8 @@ struct Presented {
   bool valid = false;
   DisplayState state;
   uint64_t blink_step = 0;
-  uint8_t text[kScreenBytes] = {};
-  uint8_t pixels[kPixels] = {};
+  uint8_t text[kTextScreenBytes] = {};
+  uint8_t pixels[kVgaPixelBytes] = {};
   uint8_t dac[kDacBytes] = {};
 };
 
@@ -54,7 +51,7 @@ DisplayState CurrentDisplay() {
 
 bool SomethingBlinks(const DisplayState& display) {
   if (display.cursor_visible) return true;
-  for (size_t i = 1; i < kScreenBytes; i += 2) {
+  for (size_t i = 1; i < kTextScreenBytes; i += 2) {
     if (display.text_cells[i] & 0x80) return true;
   }
   return false;
@@ -66,12 +63,13 @@ bool SameFrame(const DisplayState& a, const DisplayState& b) {
     return false;
   }
   if (a.graphics) {
-    return std::memcmp(last.pixels, a.vga_pixels, kPixels) == 0 &&
+    return std::memcmp(last.pixels, a.vga_pixels, kVgaPixelBytes) == 0 &&
            std::memcmp(last.dac, a.dac, kDacBytes) == 0;
   }
   return a.monochrome_adapter == b.monochrome_adapter && a.cursor_row == b.cursor_row &&
          a.cursor_column == b.cursor_column && a.cursor_start == b.cursor_start &&
-         a.cursor_end == b.cursor_end && std::memcmp(last.text, a.text_cells, kScreenBytes) == 0;
+         a.cursor_end == b.cursor_end &&
+         std::memcmp(last.text, a.text_cells, kTextScreenBytes) == 0;
 }
 
 }  // namespace
@@ -90,10 +88,10 @@ void PresentIfChanged() {
   last.state = display;
   last.blink_step = blink_step;
   if (display.graphics) {
-    std::memcpy(last.pixels, display.vga_pixels, kPixels);
+    std::memcpy(last.pixels, display.vga_pixels, kVgaPixelBytes);
     std::memcpy(last.dac, display.dac, kDacBytes);
   } else {
-    std::memcpy(last.text, display.text_cells, kScreenBytes);
+    std::memcpy(last.text, display.text_cells, kTextScreenBytes);
   }
 }
 

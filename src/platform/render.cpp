@@ -17,54 +17,6 @@ constexpr uint8_t kTextPalette6[16][3] = {
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 };
 
-constexpr uint8_t kGrey = 7;
-constexpr uint8_t kWhite = 15;
-constexpr uint8_t kBlack = 0;
-
-// How one cell looks once its attribute has been decoded.
-struct CellLook {
-  uint8_t foreground = 7;
-  uint8_t background = 0;
-  bool glyph_shown = true;
-  bool underline = false;
-};
-
-CellLook ColourLook(uint8_t attr, bool blink_on) {
-  CellLook look;
-  look.foreground = attr & 0x0F;
-  look.background = (attr >> 4) & 0x07;
-  look.glyph_shown = !(attr & 0x80) || blink_on;
-  return look;
-}
-
-CellLook MonoLook(uint8_t attr, bool blink_on) {
-  CellLook look;
-  uint8_t fg = attr & 0x07;
-  uint8_t bg = (attr >> 4) & 0x07;
-  if (bg == 7 && fg == 0) {
-    look.foreground = kBlack;
-    look.background = kGrey;
-  } else if (fg == 0) {
-    look.foreground = kBlack;
-    look.background = kBlack;
-  } else {
-    look.foreground = (attr & 0x08) ? kWhite : kGrey;
-    look.background = kBlack;
-    look.underline = fg == 1;
-  }
-  look.glyph_shown = !(attr & 0x80) || blink_on;
-  return look;
-}
-
-// Pixel rows of the cursor in a 16-line cell; empty (first > last) when none.
-std::pair<int, int> CursorRows(const DisplayState& display) {
-  int start = display.cursor_start & 0x1F;
-  int end = display.cursor_end & 0x1F;
-  if (display.cursor_start & 0x20 || start > end) return {1, 0};
-  if (end <= 7) return {start * 2, end * 2 + 1};
-  return {std::min(start, kGlyphHeight - 1), std::min(end, kGlyphHeight - 1)};
-}
-
 class Canvas {
  public:
   explicit Canvas(RgbImage& image) : image_(image) {}
@@ -90,22 +42,23 @@ struct CellPlace {
   int cell_width = 9;
 };
 
-void DrawCell(Canvas& canvas, const CellPlace& place, uint8_t code, const CellLook& look,
-              std::pair<int, int> cursor_rows) {
+void DrawCell(Canvas& canvas, const CellPlace& place, const CellLook& look, uint64_t frame) {
   uint8_t fg[3], bg[3];
   TextColourRgb(look.foreground, fg);
   TextColourRgb(look.background, bg);
-  const uint8_t* glyph = VgaGlyph(code);
-  bool line_graphic = code >= 0xC0 && code <= 0xDF;
+  const uint8_t* glyph = VgaGlyph(look.glyph);
+  bool shown = GlyphShown(look, frame);
+  bool line_graphic = look.glyph >= 0xC0 && look.glyph <= 0xDF;
+  bool cursor = look.HasCursor() && CursorPhaseOn(frame);
   int x0 = place.column * place.cell_width;
   int y0 = place.row * kGlyphHeight;
   for (int y = 0; y < kGlyphHeight; ++y) {
-    unsigned bits = look.glyph_shown ? glyph[y] : 0;
+    unsigned bits = shown ? glyph[y] : 0;
     // The ninth column repeats the eighth for line graphics only.
     unsigned ninth = line_graphic ? (bits & 1) : 0;
-    if (look.glyph_shown && look.underline && y == kGlyphHeight - 1) bits = 0xFF, ninth = 1;
+    if (shown && look.underline && y == kGlyphHeight - 1) bits = 0xFF, ninth = 1;
     unsigned row_bits = bits << 1 | ninth;
-    bool cursor_row = y >= cursor_rows.first && y <= cursor_rows.second;
+    bool cursor_row = cursor && y >= look.cursor_first && y <= look.cursor_last;
     for (int x = 0; x < place.cell_width; ++x) {
       bool on = cursor_row || (row_bits & (0x100 >> x));
       canvas.Put(x0 + x, y0 + y, on ? fg : bg);
@@ -128,21 +81,9 @@ RgbImage RenderText(const DisplayState& display, int cell_width) {
   RgbImage image = BlankImage(kTextColumns * cell_width, kTextRows * kGlyphHeight);
   if (!display.text_cells) return image;
   Canvas canvas(image);
-  bool blink_on = BlinkPhaseOn(display.frame);
-  bool cursor_on = display.cursor_visible && CursorPhaseOn(display.frame);
-  int pointer_column = display.pointer_x / 8;
-  int pointer_row = display.pointer_y / 8;
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
-      const uint8_t* cell = display.text_cells + (row * kTextColumns + column) * 2;
-      CellLook look =
-          display.monochrome_adapter ? MonoLook(cell[1], blink_on) : ColourLook(cell[1], blink_on);
-      if (display.pointer_visible && row == pointer_row && column == pointer_column)
-        std::swap(look.foreground, look.background);
-      bool has_cursor =
-          cursor_on && row + 1 == display.cursor_row && column + 1 == display.cursor_column;
-      std::pair<int, int> cursor_rows = has_cursor ? CursorRows(display) : std::pair{1, 0};
-      DrawCell(canvas, {row, column, cell_width}, cell[0], look, cursor_rows);
+      DrawCell(canvas, {row, column, cell_width}, LookOfCell(display, row, column), display.frame);
     }
   }
   return image;

@@ -115,10 +115,10 @@ void LoadDefaultPalette() {
   };
   // 0-15: the sixteen text colours.
   for (int c = 0; c < 16; ++c) {
-    uint8_t i = (c & 8) ? 21 : 0;
-    uint8_t r = ((c & 4) ? 42 : 0) + i, g = ((c & 2) ? 42 : 0) + i, b = ((c & 1) ? 42 : 0) + i;
+    int i = (c & 8) ? 21 : 0;
+    int r = ((c & 4) ? 42 : 0) + i, g = ((c & 2) ? 42 : 0) + i, b = ((c & 1) ? 42 : 0) + i;
     if (c == 6) g = 21;  // brown, not dark yellow
-    put(r, g, b);
+    put(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
   }
   // 16-31: a grey ramp.
   static constexpr uint8_t kGreys[16] = {0,  5,  8,  11, 14, 17, 20, 24,
@@ -130,7 +130,7 @@ void LoadDefaultPalette() {
   static constexpr uint8_t kLow[3][3] = {{0, 31, 45}, {0, 14, 20}, {0, 8, 11}};
   for (int v = 0; v < 3; ++v) {
     for (int s = 0; s < 3; ++s) {
-      int hi = kHigh[v], lo = kLow[v][s];
+      uint8_t hi = kHigh[v], lo = kLow[v][s];
       auto step = [&](int k) { return static_cast<uint8_t>(lo + (hi - lo) * k / 4); };
       for (int k = 0; k < 4; ++k) put(step(k), lo, hi);  // blue -> magenta
       for (int k = 4; k > 0; --k) put(hi, lo, step(k));  // magenta -> red

@@ -78,7 +78,7 @@ TEST(EditorScreen, CaptionsFollowTheMenuAlignment) {
       {19, "Men\x81", 56},
       {21, "Vissza", 55},
   };
-  for (uint8_t align : {1, 2}) {
+  for (uint8_t align : {uint8_t{1}, uint8_t{2}}) {
     EditorIssue issue(Settings(align));
     issue.Run(std::string(OpenEditor) + "screen " + issue.Path("s") + " attrs " + issue.Path("a"));
     std::string screen = issue.Read("s"), attrs = issue.Read("a");

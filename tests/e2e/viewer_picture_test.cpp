@@ -15,7 +15,7 @@ using namespace viewer_test;
 constexpr const char* kOpenHobbit = "Down Down Down Down Down Down Down Down Enter Down Enter\n";
 
 TEST(ViewerPicture, ShownByKeyAndMarkerThenTheViewerIsBack) {
-  for (uint8_t scheme : {0, 1}) {
+  for (uint8_t scheme : {uint8_t{0}, uint8_t{1}}) {
     SCOPED_TRACE(scheme == 0 ? "colour" : "monochrome");
     Issue issue;
     std::string settings = ColourSettings();

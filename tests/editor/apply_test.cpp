@@ -110,13 +110,13 @@ TEST(CodeMatches, FollowsTheCharacterClasses) {
 
 TEST(ApplyToTable, BackgroundThenForegroundOnLowercase) {
   FillDistinctTable();
-  AttrTable['a'] = 0x0E;
-  AttrTable['b'] = 0x8E;
+  AttrTable[uint8_t{'a'}] = 0x0E;
+  AttrTable[uint8_t{'b'}] = 0x8E;
   ApplyToTable(Lowercase, Background, 1, 0);
-  EXPECT_EQ(AttrTable['a'], 0x1E);
-  EXPECT_EQ(AttrTable['b'], 0x9E);
+  EXPECT_EQ(AttrTable[uint8_t{'a'}], 0x1E);
+  EXPECT_EQ(AttrTable[uint8_t{'b'}], 0x9E);
   ApplyToTable(Lowercase, Foreground, 12, 0);
-  EXPECT_EQ(AttrTable['b'], 0x9C);
+  EXPECT_EQ(AttrTable[uint8_t{'b'}], 0x9C);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(MenuBoxTest, TopMenuGeometryAndCentredTitles) {
   // Record 5 (35 characters) starts at BoxLeft + 3; "Begin" (5) 15 further.
   EXPECT_EQ(CharAt(12, 23), 'A');
   EXPECT_EQ(RowText(8, 38, 42), "Begin");
-  EXPECT_EQ(AttrAt(8, 38), AttrTable['B']);
+  EXPECT_EQ(AttrAt(8, 38), AttrTable[uint8_t{'B'}]);
   EXPECT_EQ(CharAt(8, 37), 0);
   EXPECT_EQ(RowText(19, 38, 41), "End.");  // (35 - 4) div 2 = 15
   EXPECT_EQ(CharAt(22, 20), ' ');

@@ -259,12 +259,15 @@ TEST(PaletteArithmetic, GreyAndFadeValues) {
 TEST(PaletteArithmetic, IntegerFormsEqualTheRoundedRealOnes) {
   for (int sum = 0; sum <= 3 * 255; ++sum) {
     int r = std::min(sum, 255), g = std::min(sum - r, 255), b = sum - r - g;
-    ASSERT_EQ(GreyOf(r, g, b), static_cast<int>(std::floor(sum / 3.0 + 0.5))) << sum;
+    ASSERT_EQ(GreyOf(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)),
+              static_cast<int>(std::floor(sum / 3.0 + 0.5)))
+        << sum;
   }
   for (int p = 0; p <= 255; ++p) {
     for (int s = 0; s <= 16; ++s) {
       int rounded = static_cast<int>(std::floor(p * s / 16.0 + 0.5));
-      ASSERT_EQ(FadeComponent(p, s), rounded / 4) << p << " at step " << s;
+      ASSERT_EQ(FadeComponent(static_cast<uint8_t>(p), static_cast<uint8_t>(s)), rounded / 4)
+          << p << " at step " << s;
     }
   }
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,48 +8,20 @@
 #include "picture/pcx_fixture.h"
 #include "picture/picture.h"
 #include "platform/bios_video.h"
-#include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/null_frontend.h"
 #include "support/harness.h"
 
 namespace {
 
 using platform::InputEvent;
 
-// Keeps what every present showed: the mode, entry 1 of the DAC and one
-// pixel; hands out queued events, and nothing once they are gone.
-class RecordingFrontend : public platform::Frontend {
- public:
-  struct Shown {
-    bool graphics;
-    uint8_t green_of_entry_1;
-    uint8_t pixel_8;
-  };
-  struct Record {
-    std::vector<Shown> shown;
-    std::deque<InputEvent> events;
-  };
-
-  RecordingFrontend(std::shared_ptr<Record> record, bool pointer)
-      : record_(std::move(record)), pointer_(pointer) {}
-
-  void Present(const platform::DisplayState& display) override {
-    record_->shown.push_back({display.graphics, display.dac[4], display.vga_pixels[8]});
-  }
-  bool WaitEvent(InputEvent& event, int) override {
-    if (record_->events.empty()) return false;
-    event = record_->events.front();
-    record_->events.pop_front();
-    return true;
-  }
-  void Bell() override {}
-  bool HasPointer() const override { return pointer_; }
-  bool VirtualClock() const override { return true; }
-
- private:
-  std::shared_ptr<Record> record_;
-  bool pointer_;
+// What one present showed: the mode, entry 1 of the DAC and one pixel.
+struct Shown {
+  bool graphics;
+  uint8_t green_of_entry_1;
+  uint8_t pixel_8;
 };
 
 InputEvent Key(uint8_t ascii) {
@@ -74,7 +45,14 @@ class ShowPictureTest : public ::testing::Test {
     issue_.Write("GFX/DIAG.PCX", test::DiagonalPicture());
     platform::MachineOptions options;
     options.issue_dir = issue_.path();
-    platform::StartMachine(options, std::make_unique<RecordingFrontend>(record_, pointer));
+    platform::NullFrontend::Settings settings;
+    settings.has_pointer = pointer;
+    settings.on_present = [this](const platform::DisplayState& display) {
+      shown_.push_back({display.graphics, display.dac[4], display.vga_pixels[8]});
+    };
+    auto frontend = std::make_unique<platform::NullFrontend>(settings);
+    frontend_ = frontend.get();
+    platform::StartMachine(options, std::move(frontend));
     MouseInit();
   }
   void TearDown() override {
@@ -88,13 +66,13 @@ class ShowPictureTest : public ::testing::Test {
   }
 
   test::ScratchDir issue_;
-  std::shared_ptr<RecordingFrontend::Record> record_ =
-      std::make_shared<RecordingFrontend::Record>();
+  platform::NullFrontend* frontend_ = nullptr;  // hands out the events queued for it
+  std::vector<Shown> shown_;
 };
 
 TEST_F(ShowPictureTest, DrawsWhileBlackThenFadesInAndOutOnRetraces) {
   Start(true);
-  record_->events = {Key(27)};
+  frontend_->events = {Key(27)};
   Show("GFX\\DIAG.PCX");
 
   // Entry 1 is (1, 254, 0). Each step is presented at the next retrace
@@ -103,14 +81,14 @@ TEST_F(ShowPictureTest, DrawsWhileBlackThenFadesInAndOutOnRetraces) {
   for (int step = 1; step <= 16; ++step) expected.push_back((254 * step + 8) / 64);
   for (int step = 15; step >= 1; --step) expected.push_back((254 * step + 8) / 64);
   std::vector<int> greens;
-  for (const auto& shown : record_->shown) {
+  for (const auto& shown : shown_) {
     if (!shown.graphics) continue;
     greens.push_back(shown.green_of_entry_1);
     EXPECT_EQ(shown.pixel_8, 1) << "the picture is drawn before any colour shows";
   }
   EXPECT_EQ(greens, expected);
   platform::PresentIfChanged();
-  EXPECT_FALSE(record_->shown.back().graphics);
+  EXPECT_FALSE(shown_.back().graphics);
 }
 
 TEST_F(ShowPictureTest, KeysWaitingAreEmptiedButLaterOnesKept) {
@@ -118,7 +96,7 @@ TEST_F(ShowPictureTest, KeysWaitingAreEmptiedButLaterOnesKept) {
   // Two keys typed before the picture, one typed after it.
   InputEvent first = Key('a');
   first.more = true;
-  record_->events = {first, Key('b'), Key('c')};
+  frontend_->events = {first, Key('b'), Key('c')};
   ASSERT_TRUE(platform::KeyPressed());
   Show("GFX\\DIAG.PCX");
   ASSERT_TRUE(platform::KeyPressed());
@@ -129,10 +107,10 @@ TEST_F(ShowPictureTest, LeftButtonEndsTheWaitOnlyWithAMouse) {
   for (bool pointer : {true, false}) {
     SCOPED_TRACE(pointer ? "mouse" : "no mouse");
     Start(pointer);
-    record_->events = {LeftButton(true), LeftButton(false), Key('k')};
+    frontend_->events = {LeftButton(true), LeftButton(false), Key('k')};
     Show("GFX\\DIAG.PCX");
     // With a mouse the key was never needed; without one it ended the wait.
-    EXPECT_EQ(record_->events.size(), pointer ? 2u : 0u);
+    EXPECT_EQ(frontend_->events.size(), pointer ? 2u : 0u);
     TearDown();
   }
 }
@@ -148,17 +126,17 @@ TEST_F(ShowPictureTest, UnreadablePictureIsSkippedWithAReport) {
   for (Case c : {Case{"GFX\\NONE.PCX", "zara10: GFX\\NONE.PCX: runtime error 2\n"},
                  Case{"GFX\\SHORT.PCX", "zara10: GFX\\SHORT.PCX: runtime error 100\n"},
                  Case{"GFX\\DIR.PCX", "zara10: GFX\\DIR.PCX: runtime error 5\n"}}) {
-    record_->events = {Key('k')};
+    frontend_->events = {Key('k')};
     ::testing::internal::CaptureStderr();
     Show(c.path);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.report);
     EXPECT_EQ(platform::VideoMode(), platform::kTextMode);
-    EXPECT_EQ(record_->events.size(), 1u) << c.path << ": no wait for a key";
+    EXPECT_EQ(frontend_->events.size(), 1u) << c.path << ": no wait for a key";
   }
   // The failures are taken: the next picture shows as usual.
-  record_->events = {Key('k')};
+  frontend_->events = {Key('k')};
   Show("GFX\\DIAG.PCX");
-  EXPECT_TRUE(record_->events.empty());
+  EXPECT_TRUE(frontend_->events.empty());
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ TEST(Console, OutputLandsInTheTextMemoryTheAdapterShows) {
   EXPECT_EQ(PeekByte(0xB000, 0), 'K');
   EXPECT_EQ(PeekByte(0xB800, 0), ' ');
   PresentIfChanged();
-  EXPECT_TRUE(machine.record->last.monochrome_adapter);
-  EXPECT_EQ(machine.record->text[0], 'K');
+  EXPECT_TRUE(machine.record->shown.state.monochrome_adapter);
+  EXPECT_EQ(machine.record->shown.text[0], 'K');
 }
 
 }  // namespace

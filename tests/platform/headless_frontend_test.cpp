@@ -22,9 +22,9 @@ std::unique_ptr<Frontend> Make(const test::ScratchDir& dir, const std::string& s
 
 // A display with one text line and a recognisable mode-13h picture.
 struct FakeDisplay {
-  std::vector<uint8_t> text = std::vector<uint8_t>(4000, 0);
-  std::vector<uint8_t> pixels = std::vector<uint8_t>(64000, 0);
-  std::vector<uint8_t> dac = std::vector<uint8_t>(768, 0);
+  std::vector<uint8_t> text = std::vector<uint8_t>(platform::kTextScreenBytes, 0);
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(platform::kVgaPixelBytes, 0);
+  std::vector<uint8_t> dac = std::vector<uint8_t>(platform::kDacBytes, 0);
   DisplayState state;
   explicit FakeDisplay(const std::string& line, uint8_t attr = 0x1E) {
     for (size_t i = 0; i < line.size(); ++i) {

@@ -71,7 +71,7 @@ TEST(Machine, PresentsOnlyWhenSomethingChanged) {
   platform::PokeByte(0xB800, 3998, 'Z');
   platform::KeyPressed();
   EXPECT_EQ(machine.record->presents, 2);
-  EXPECT_EQ(machine.record->text[3998], 'Z');
+  EXPECT_EQ(machine.record->shown.text[3998], 'Z');
   // Memory the display does not show changes nothing.
   platform::PokeByte(0xB000, 0, 'M');
   platform::PokeByte(0xA000, 0, 1);
@@ -195,7 +195,7 @@ TEST(Machine, ReportsWaitForAFrontendThatOwnsTheTerminal) {
   std::string before_stop, after_stop;
   {
     test::FakeMachine machine;
-    machine.frontend->owns_terminal = true;
+    machine.frontend->settings().owns_terminal = true;
     platform::ReportError("zara10: held back");
     before_stop = Drain(master);
     platform::StopMachine();

@@ -27,7 +27,7 @@ TEST(MouseDriver, ProbeAnswersByThePointerAndHidesIt) {
   test::FakeMachine machine;
   EXPECT_EQ(MouseInterrupt(0).ax, 0xFFFF);
   platform::PresentIfChanged();
-  EXPECT_FALSE(machine.record->last.pointer_visible);
+  EXPECT_FALSE(machine.record->shown.state.pointer_visible);
 }
 
 TEST(MouseDriver, VisibilityCounterShowsOnlyAtZero) {
@@ -42,7 +42,7 @@ TEST(MouseDriver, VisibilityCounterShowsOnlyAtZero) {
   for (const Step& step : steps) {
     MouseInterrupt(step.function);
     platform::PresentIfChanged();
-    EXPECT_EQ(machine.record->last.pointer_visible, step.visible) << step.function;
+    EXPECT_EQ(machine.record->shown.state.pointer_visible, step.visible) << step.function;
   }
 }
 

@@ -26,7 +26,7 @@ Rgb PixelAt(const RgbImage& image, int x, int y) {
 
 // A text screen of blanks on black with the cursor hidden, to be filled in.
 struct TextScreen {
-  std::vector<uint8_t> cells = std::vector<uint8_t>(4000, 0);
+  std::vector<uint8_t> cells = std::vector<uint8_t>(platform::kTextScreenBytes, 0);
   DisplayState display;
   TextScreen() {
     display.text_cells = cells.data();
@@ -127,6 +127,7 @@ TEST(Render, BlinkShowsCharactersInTheOnPhaseOverADarkBackground) {
   EXPECT_EQ(CellPixel(RenderText(screen.display, 9), 1, 1, 3, 3), Colour(14));
 }
 
+// The driver's masks: 1Fh becomes 60h, brown behind a black glyph.
 TEST(Render, PointerCellIsInverted) {
   TextScreen screen;
   screen.Put(3, 5, ' ', 0x1F);
@@ -134,7 +135,7 @@ TEST(Render, PointerCellIsInverted) {
   screen.display.pointer_x = (5 - 1) * 8 + 7;
   screen.display.pointer_y = (3 - 1) * 8;
   RgbImage image = RenderText(screen.display, 9);
-  EXPECT_EQ(CellPixel(image, 3, 5, 4, 8), Colour(15));
+  EXPECT_EQ(CellPixel(image, 3, 5, 4, 8), Colour(6));
   screen.display.pointer_visible = false;
   EXPECT_EQ(CellPixel(RenderText(screen.display, 9), 3, 5, 4, 8), Colour(1));
 }
@@ -184,8 +185,8 @@ TEST(Render, MonochromeAdapterShowsAttributesAsAnMdaDoes) {
 }
 
 TEST(Render, GraphicsUseTheDacPalette) {
-  std::vector<uint8_t> pixels(320 * 200, 0);
-  std::vector<uint8_t> dac(768, 0);
+  std::vector<uint8_t> pixels(platform::kVgaPixelBytes, 0);
+  std::vector<uint8_t> dac(platform::kDacBytes, 0);
   dac[5 * 3 + 0] = 63, dac[5 * 3 + 1] = 0, dac[5 * 3 + 2] = 21;
   pixels[199 * 320 + 319] = 5;
   DisplayState display;

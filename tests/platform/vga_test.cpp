@@ -33,7 +33,7 @@ TEST(Dac, ComponentCounterWalksRedGreenBlueThenNextIndex) {
 
   // A new write index restarts at red; entry 255 wraps to entry 0.
   PortWrite(0x3C8, 255);
-  for (uint8_t v : {10, 11, 12, 13}) PortWrite(0x3C9, v);
+  for (int v : {10, 11, 12, 13}) PortWrite(0x3C9, static_cast<uint8_t>(v));
   EXPECT_EQ(dac[765], 10);
   EXPECT_EQ(dac[767], 12);
   EXPECT_EQ(dac[0], 13);

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window_probe: %s\n", error.c_str());
     return 2;
   }
-  std::vector<uint8_t> cells(4000);
+  std::vector<uint8_t> cells(platform::kTextScreenBytes);
   for (size_t i = 0; i < cells.size(); i += 2) cells[i] = 'x', cells[i + 1] = 0x1E;
   platform::DisplayState display;
   display.text_cells = cells.data();

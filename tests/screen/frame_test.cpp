@@ -146,7 +146,7 @@ TEST_F(ScreenTest, DrawingBracketsThePointer) {
   DrawTitleBarWithTitle(CountedString<60>{});
   ToggleHighlight(1, 3, 5);
   platform::PresentIfChanged();
-  EXPECT_TRUE(machine_.record->last.pointer_visible);
+  EXPECT_TRUE(machine_.record->shown.state.pointer_visible);
   MousePresent = false;
 }
 

@@ -21,7 +21,7 @@ using platform::InputEvent;
 // A text screen that uses every code, the line-drawing range next to
 // other codes, blinking cells, the cursor and the pointer.
 struct TextScreen {
-  std::array<uint8_t, 4000> cells{};
+  std::array<uint8_t, platform::kTextScreenBytes> cells{};
   DisplayState display;
 
   TextScreen() {
@@ -111,7 +111,7 @@ TEST_F(WindowTest, TextEqualsTheRendererPixelForPixel) {
 
 TEST_F(WindowTest, GraphicsIsDoubledAndCentredWithItsPalette) {
   Open();
-  std::vector<uint8_t> pixels(320 * 200), dac(768);
+  std::vector<uint8_t> pixels(platform::kVgaPixelBytes), dac(platform::kDacBytes);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 320 ^ i / 320);
   for (size_t i = 0; i < dac.size(); ++i) dac[i] = static_cast<uint8_t>(i * 5 % 64);
   DisplayState display;

@@ -91,7 +91,7 @@ TEST_F(DefaultSchemeTest, MonochromeSchemeOnlyTellsCapitalsAndFramesApart) {
 // Any scheme byte other than 0 picks the monochrome defaults.
 TEST_F(DefaultSchemeTest, UnknownSchemeValueGivesMonochromeDefaults) {
   Apply(2);
-  EXPECT_EQ(AttrTable['A'], 15);
+  EXPECT_EQ(AttrTable[uint8_t{'A'}], 15);
   EXPECT_EQ(HighlightMask, 7);
 }
 

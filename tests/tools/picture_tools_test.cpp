@@ -120,7 +120,7 @@ TEST(PictureTools, FewColoursStayExactManyAreReduced) {
       // The reduced picture stays close to the original.
       double error = 0;
       for (size_t i = 0; i < rgb.size(); ++i) error += std::abs(uint8_t(rgb[i]) - uint8_t(many[i]));
-      EXPECT_LT(error / rgb.size(), 8.0);
+      EXPECT_LT(error / static_cast<double>(rgb.size()), 8.0);
     }
   }
 }

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(ViewerPrintCommand, BellWhenNotAllowedAndTheLinesWhenAllowed) {
-  for (uint8_t print_allowed : {0, 1}) {
+  for (uint8_t print_allowed : {uint8_t{0}, uint8_t{1}}) {
     test::ScratchDir issue;
     issue.Write("DAT/A.DAT", "");
     platform::MachineOptions options;

@@ -3,8 +3,6 @@
 // waits with nothing pending), so each call takes exactly one script step.
 #include <unistd.h>
 
-#include <array>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/frontends.h"
@@ -18,22 +16,6 @@ using headless::ScriptStep;
 
 // As for a script error found before the start.
 constexpr int kFailedDumpExitCode = 2;
-
-// The display as last presented; the platform's pointers are only good
-// during the call.
-struct Snapshot {
-  DisplayState state;
-  std::array<uint8_t, 4000> text{};
-  std::array<uint8_t, 320 * 200> pixels{};
-  std::array<uint8_t, 256 * 3> dac{};
-
-  Snapshot() { Point(); }
-  void Point() {
-    state.text_cells = text.data();
-    state.vga_pixels = pixels.data();
-    state.dac = dac.data();
-  }
-};
 
 // Headless runs own no terminal, so a report goes out at once.
 void Report(const std::string& line) {
@@ -51,14 +33,8 @@ class HeadlessFrontend : public Frontend {
       : steps_(std::move(steps)), name_(std::move(name)), monochrome_(monochrome) {}
 
   void Present(const DisplayState& display) override {
-    shown_.state = display;
+    shown_.Take(display);
     shown_.state.monochrome_adapter = display.monochrome_adapter || monochrome_;
-    if (display.text_cells) std::memcpy(shown_.text.data(), display.text_cells, shown_.text.size());
-    if (display.vga_pixels) {
-      std::memcpy(shown_.pixels.data(), display.vga_pixels, shown_.pixels.size());
-    }
-    if (display.dac) std::memcpy(shown_.dac.data(), display.dac, shown_.dac.size());
-    shown_.Point();
   }
 
   bool WaitEvent(InputEvent& event, int /*timeout_ms*/) override {
@@ -103,7 +79,7 @@ class HeadlessFrontend : public Frontend {
   size_t next_ = 0;      // the step handed out next
   size_t in_group_ = 0;  // events of steps_[next_] already handed out
   bool failed_ = false;
-  Snapshot shown_;
+  DisplayCopy shown_;  // the platform's pointers are only good during the call
 };
 
 // A dump into a folder that does not exist would only fail once the program

@@ -2,7 +2,6 @@
 // keyboard and mouse fed back in, its bell through SDL audio.
 #include <SDL2/SDL.h>
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -18,10 +17,6 @@
 
 namespace platform {
 namespace {
-
-constexpr size_t kTextBytes = 80 * 25 * 2;
-constexpr size_t kPixelBytes = 320 * 200;
-constexpr size_t kDacBytes = 256 * 3;
 
 // SDL as a whole: quit last, once the window and the audio are gone.
 struct SdlSystem {
@@ -71,9 +66,7 @@ class SdlFrontend : public Frontend {
   bool four_thirds_;  // --aspect=4:3
   // The display as last presented, in copies of our own: the platform's
   // pointers are only good until the next call into it.
-  std::array<uint8_t, kTextBytes> text_{};
-  std::array<uint8_t, kPixelBytes> pixels_{};
-  std::array<uint8_t, kDacBytes> dac_{};
+  DisplayCopy shown_;
   bool graphics_ = false;
   RgbImage image_;  // what the window shows, before scaling
   sdl::Bell bell_;
@@ -93,20 +86,8 @@ sdl::Rect SdlFrontend::Content() const {
 
 void SdlFrontend::Present(const DisplayState& display) {
   if (sdl::DisplayLost()) return;  // the shutdown after a lost display
-  DisplayState copy = display;
-  if (display.text_cells) {
-    std::memcpy(text_.data(), display.text_cells, kTextBytes);
-    copy.text_cells = text_.data();
-  }
-  if (display.vga_pixels) {
-    std::memcpy(pixels_.data(), display.vga_pixels, kPixelBytes);
-    copy.vga_pixels = pixels_.data();
-  }
-  if (display.dac) {
-    std::memcpy(dac_.data(), display.dac, kDacBytes);
-    copy.dac = dac_.data();
-  }
-  RgbImage next = RenderDisplay(copy, cell_width_);
+  shown_.Take(display);
+  RgbImage next = RenderDisplay(shown_.state, cell_width_);
   bool mode_changed = display.graphics != graphics_ || next.width != image_.width;
   graphics_ = display.graphics;
   sdl::RowRange changed = sdl::ChangedRows(image_, next);

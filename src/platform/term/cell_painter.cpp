@@ -133,7 +133,7 @@ void CellPainter::ScrollBand(int first_row, int last_row, int shift, std::string
   out += 'r';
   cursor_row_ = cursor_column_ = -1;
 
-  auto row_begin = [this](int row) { return row * kGridColumns; };
+  auto row_begin = [](int row) { return row * kGridColumns; };
   if (shift > 0) {
     for (int row = first_row; row <= last_row - lines; ++row) {
       std::copy_n(shown_.begin() + row_begin(row + lines), kGridColumns,

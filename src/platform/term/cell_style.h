@@ -1,9 +1,12 @@
-// How an attribute byte looks on a terminal: the colour adapter's 16
-// foreground and 8 background colours with blink, or a monochrome adapter's
-// normal, bright, underlined, inverse, blinking and hidden text.
+// A cell's look (platform/cell_look.h) packed for the terminal: the colour
+// adapter's 16 foreground and 8 background colours with blink, or a
+// monochrome adapter's normal, bright, underlined, inverse, blinking and
+// hidden text.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/cell_look.h"
 
 namespace platform::term {
 
@@ -23,17 +26,12 @@ constexpr uint8_t StyleBackground(CellStyle style) {
   return (style >> 4) & 0x07;
 }
 
-// A colour adapter: the attribute as it is (blink bit 7 blinks).
-constexpr CellStyle ColourStyle(uint8_t attribute) {
-  return attribute;
-}
-// A monochrome adapter decodes the same byte its own way.
-CellStyle MonoStyle(uint8_t attribute);
-
-// The text-mode mouse pointer: the driver keeps the character and inverts
-// the colours (screen mask 77h, cursor mask 77h), so blink and bright go.
-constexpr uint8_t PointerAttribute(uint8_t attribute) {
-  return static_cast<uint8_t>((attribute & 0x77) ^ 0x77);
+constexpr CellStyle StyleOf(const CellLook& look) {
+  if (look.hidden) return kStyleHidden;
+  CellStyle style = static_cast<CellStyle>(look.foreground | look.background << 4);
+  if (look.blink) style |= kStyleBlink;
+  if (look.underline) style |= kStyleUnderline;
+  return style;
 }
 
 }  // namespace platform::term

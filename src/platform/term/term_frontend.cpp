@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 namespace platform::term {
@@ -44,29 +43,16 @@ PainterCaps MakePainterCaps(const TermCaps& caps) {
   return painter;
 }
 
-bool CursorShown(const DisplayState& display) {
-  if (!display.cursor_visible || (display.cursor_start & 0x20)) return false;
-  // A start line below the end line draws no cursor on a VGA.
-  if ((display.cursor_start & 0x1F) > (display.cursor_end & 0x1F)) return false;
-  return display.cursor_row >= 1 && display.cursor_row <= kGridRows && display.cursor_column >= 1 &&
-         display.cursor_column <= kGridColumns;
-}
-
 }  // namespace
 
 void BuildGrid(const DisplayState& display, CellGrid& grid) {
-  int pointer = -1;
-  if (display.pointer_visible) {
-    int column = std::min(display.pointer_x / 8, kGridColumns - 1);
-    int row = std::min(display.pointer_y / 8, kGridRows - 1);
-    pointer = row * kGridColumns + column;
-  }
-  for (int i = 0; i < kGridColumns * kGridRows; ++i) {
-    uint8_t code = display.text_cells[i * 2];
-    uint8_t attribute = display.text_cells[i * 2 + 1];
-    if (i == pointer) attribute = PointerAttribute(attribute);
-    grid[i].code = code;
-    grid[i].style = display.monochrome_adapter ? MonoStyle(attribute) : ColourStyle(attribute);
+  for (int row = 0; row < kGridRows; ++row) {
+    for (int column = 0; column < kGridColumns; ++column) {
+      CellLook look = LookOfCell(display, row, column);
+      PaintCell& cell = grid[row * kGridColumns + column];
+      cell.code = look.glyph;
+      cell.style = StyleOf(look);
+    }
   }
 }
 
@@ -116,17 +102,11 @@ void TermFrontend::Layout() {
 void TermFrontend::Present(const DisplayState& display) {
   graphics_ = display.graphics && display.vga_pixels != nullptr && display.dac != nullptr;
   if (graphics_) {
-    pixels_.assign(display.vga_pixels, display.vga_pixels + 320 * 200);
-    dac_.assign(display.dac, display.dac + 768);
+    std::copy_n(display.vga_pixels, kVgaPixelBytes, shown_.pixels.begin());
+    std::copy_n(display.dac, kDacBytes, shown_.dac.begin());
   } else if (display.text_cells != nullptr) {
-    std::memcpy(text_.data(), display.text_cells, text_.size());
-    monochrome_ = display.monochrome_adapter || options_.monochrome;
-    cursor_shown_ = CursorShown(display);
-    cursor_row_ = display.cursor_row;
-    cursor_column_ = display.cursor_column;
-    pointer_visible_ = display.pointer_visible;
-    pointer_x_ = display.pointer_x;
-    pointer_y_ = display.pointer_y;
+    shown_.Take(display);
+    shown_.state.monochrome_adapter = display.monochrome_adapter || options_.monochrome;
   } else {
     return;
   }
@@ -164,15 +144,10 @@ void TermFrontend::ShowText() {
     notice_shown_ = true;
     return;
   }
-  DisplayState display;
-  display.text_cells = text_.data();
-  display.monochrome_adapter = monochrome_;
-  display.pointer_visible = pointer_visible_;
-  display.pointer_x = pointer_x_;
-  display.pointer_y = pointer_y_;
-  BuildGrid(display, grid_);
+  BuildGrid(shown_.state, grid_);
   painter_.Paint(grid_, out_);
-  painter_.PlaceCursor(cursor_shown_, cursor_row_ - 1, cursor_column_ - 1, out_);
+  CursorLook cursor = CursorOf(shown_.state);
+  painter_.PlaceCursor(cursor.shown, cursor.row, cursor.column, out_);
 }
 
 void TermFrontend::ShowPicture(int64_t now_ms) {
@@ -182,7 +157,7 @@ void TermFrontend::ShowPicture(int64_t now_ms) {
   }
   out_.clear();
   if (!picture_on_screen_) painter_.Forget();
-  picture_->Render(pixels_.data(), dac_.data(), out_);
+  picture_->Render(shown_.pixels.data(), shown_.dac.data(), out_);
   out_ += caps_.hide_cursor;
   terminal_.Write(out_);
   picture_on_screen_ = true;

@@ -56,15 +56,10 @@ class TermFrontend : public Frontend {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
   // The last display, copied: the terminal can ask for it again (resize).
+  // A picture leaves the text it replaced as it was.
   bool have_display_ = false;
   bool graphics_ = false;
-  bool monochrome_ = false;
-  std::array<uint8_t, 4000> text_{};
-  uint8_t cursor_row_ = 1, cursor_column_ = 1;
-  bool cursor_shown_ = false;
-  bool pointer_visible_ = false;
-  uint16_t pointer_x_ = 0, pointer_y_ = 0;
-  std::vector<uint8_t> pixels_, dac_;
+  DisplayCopy shown_;
 
   TerminalSize size_;
   bool too_small_ = false;

@@ -23,8 +23,8 @@ void OnQuit(int) {
   quit_requested = 1;
 }
 
-std::array<uint8_t, 4000> text{};
-std::vector<uint8_t> pixels(320 * 200), dac(768);
+std::array<uint8_t, platform::kTextScreenBytes> text{};
+std::vector<uint8_t> pixels(platform::kVgaPixelBytes), dac(platform::kDacBytes);
 
 void Put(int row, int column, const std::string& bytes, uint8_t attribute) {
   for (size_t i = 0; i < bytes.size() && column + static_cast<int>(i) <= 80; ++i) {
