@@ -117,29 +117,80 @@ bool PackArticle(std::string_view utf8, bool wrap, std::string& article, PackPro
   return true;
 }
 
-std::string UnpackArticle(std::string_view article, std::vector<size_t>* long_lines) {
-  const auto& block = ScrambleBlock();
-  std::string text;
-  std::string shown;
-  size_t line_number = 0;
-  size_t pos = 0;
-  size_t end = article.find(kCtrlZ);
-  if (end != std::string_view::npos) article = article.substr(0, end);
-  while (pos < article.size()) {
-    size_t line_end = article.find(kCr, pos);
-    if (line_end == std::string_view::npos) line_end = article.size();
-    shown.clear();
-    for (size_t i = line_end; i-- > pos;) {
-      shown.push_back(static_cast<char>(block[static_cast<uint8_t>(article[i])]));
+bool StoredLines::Feed(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size() && !stopped_; ++i) {
+    char c = bytes[i];
+    bool lf_of_crlf = after_cr_ && c == kLf;
+    after_cr_ = false;
+    if (lf_of_crlf) continue;
+    if (c == kCtrlZ) {
+      Finish();
+      stopped_ = true;
+    } else if (c == kCr) {
+      after_cr_ = true;
+      if (!EndLine()) stopped_ = true;
+    } else {
+      // The run up to the next line end goes at once: an endless line is
+      // counted at memchr's speed, and only its start is kept.
+      size_t stop = bytes.find_first_of(std::string_view("\r\x1a", 2), i);
+      if (stop == std::string_view::npos) stop = bytes.size();
+      std::string_view run = bytes.substr(i, stop - i);
+      if (line_.first_zero == 0) {
+        size_t zero = run.find('\0');
+        if (zero != std::string_view::npos) line_.first_zero = line_.length + zero + 1;
+      }
+      if (kept_.size() < kMaxKeptLineBytes) {
+        kept_.append(run.substr(0, kMaxKeptLineBytes - kept_.size()));
+      }
+      line_.length += run.size();
+      i = stop - 1;
     }
-    ++line_number;
-    if (long_lines && shown.size() > kArticleWidth) long_lines->push_back(line_number);
-    text += platform::CodePageToUtf8(shown);
-    text += kLf;
-    pos = line_end + 1;
-    if (line_end < article.size() && pos < article.size() && article[pos] == kLf) ++pos;
   }
-  return text;
+  return !stopped_;
+}
+
+void StoredLines::Finish() {
+  if (!stopped_ && line_.length > 0) EndLine();
+  stopped_ = true;
+}
+
+bool StoredLines::EndLine() {
+  ++line_.number;
+  line_.bytes = kept_;
+  bool go_on = take_(line_, context_);
+  kept_.clear();
+  line_.length = 0;
+  line_.first_zero = 0;
+  return go_on;
+}
+
+std::string ShownLine(std::string_view stored) {
+  const auto& block = ScrambleBlock();
+  std::string shown;
+  shown.reserve(stored.size());
+  for (size_t i = stored.size(); i-- > 0;) {
+    shown.push_back(static_cast<char>(block[static_cast<uint8_t>(stored[i])]));
+  }
+  return shown;
+}
+
+std::string UnpackArticle(std::string_view article, std::vector<size_t>* long_lines) {
+  struct Unpacked {
+    std::string text;
+    std::vector<size_t>* long_lines;
+  } unpacked{{}, long_lines};
+  StoredLines lines(
+      [](const StoredLine& line, void* context) {
+        auto& out = *static_cast<Unpacked*>(context);
+        if (out.long_lines && line.length > kArticleWidth) out.long_lines->push_back(line.number);
+        out.text += platform::CodePageToUtf8(ShownLine(line.bytes));
+        out.text += kLf;
+        return true;
+      },
+      &unpacked);
+  lines.Feed(article);
+  lines.Finish();
+  return unpacked.text;
 }
 
 }  // namespace tool

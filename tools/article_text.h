@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,49 @@ std::vector<std::string> WrapLine(std::string_view line, size_t width);
 // The whole article file: every line reversed and scrambled, ended by CR LF.
 // False with the first problem found; nothing is produced then.
 bool PackArticle(std::string_view utf8, bool wrap, std::string& article, PackProblem& problem);
+
+// The reader keeps at most this many lines of an article.
+constexpr size_t kMaxArticleLines = 32767;
+// The bytes of a line the reader reads; the rest of a longer line it skips.
+constexpr size_t kReaderLineBytes = 255;
+// Of a longer line the tools keep this many stored bytes: far more than the
+// 255 the reader reads, so nothing of a real file is hidden, and a file of
+// one endless line still costs bounded memory.
+constexpr size_t kMaxKeptLineBytes = 65536;
+
+// One line of an article file as stored (reversed and scrambled).
+struct StoredLine {
+  size_t number = 0;       // 1-based
+  std::string_view bytes;  // the first kMaxKeptLineBytes of them at most
+  uint64_t length = 0;     // every stored byte of the line
+  uint64_t first_zero = 0;  // 1-based place of its first byte 0; 0 = none
+};
+
+// Splits an article file into its lines as the reader does (CR or CR LF
+// ends a line, Ctrl-Z ends the file), fed in pieces of any size, so a file
+// of any size is read in bounded memory. take gets each line and returns
+// false to stop; Feed then returns false, as it does once Ctrl-Z is seen.
+class StoredLines {
+ public:
+  using Take = bool (*)(const StoredLine& line, void* context);
+  StoredLines(Take take, void* context) : take_(take), context_(context) {}
+  bool Feed(std::string_view bytes);
+  // The end of the file: a last line without a line end still counts.
+  void Finish();
+
+ private:
+  bool EndLine();
+
+  Take take_;
+  void* context_;
+  std::string kept_;
+  StoredLine line_;
+  bool after_cr_ = false;
+  bool stopped_ = false;
+};
+
+// The shown text of a stored line: reversed and descrambled, in the code page.
+std::string ShownLine(std::string_view stored);
 
 // The lines of an article file as UTF-8, each ended by LF. Reads as the
 // reader does (CR or CR LF ends a line, Ctrl-Z ends the file) but keeps

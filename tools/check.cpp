@@ -1,4 +1,7 @@
 // zara10-tool check DIR: every problem of an issue directory, one line each.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +17,6 @@
 namespace tool {
 namespace {
 
-constexpr size_t kMaxArticleLines = 32767;
-
 class Report {
  public:
   void Problem(const std::string& where, const std::string& what) {
@@ -28,86 +29,99 @@ class Report {
   int count_ = 0;
 };
 
-// Reads the file a DOS path names, or reports why there is none.
-bool ReadIssueFile(const std::string& dir, const IssueFile& file, std::string& bytes,
-                   Report& report) {
-  std::string path = FindInIssue(dir, file.dos_path);
-  std::string where = file.dos_path + " (" + file.named_by + ")";
-  std::error_code error;
-  if (path.empty()) {
-    report.Problem(where, "missing");
-    return false;
+// Opens the file a DOS path names as the reader would, or reports why the
+// reader cannot (a link out of the folder, a FIFO, ...). A file with more
+// than one hard link may share its bytes with a file elsewhere, which
+// nobody can tell from here: a publisher should look.
+platform::BeneathFd OpenChecked(const std::string& dir, const IssueFile& file, Report& report) {
+  IssueFileOpen open = OpenIssueFile(dir, file.dos_path);
+  if (!open.fd) {
+    report.Problem(file.dos_path + " (" + file.named_by + ")", open.problem);
+    return {};
   }
-  if (!std::filesystem::is_regular_file(path, error)) {
-    report.Problem(where, "not a file");
-    return false;
+  struct stat info {};
+  if (fstat(open.fd.get(), &info) == 0 && info.st_nlink > 1) {
+    report.Problem(file.dos_path, "has " + std::to_string(info.st_nlink) +
+                                      " hard links: the same bytes may be a file elsewhere too");
   }
-  std::string message;
-  if (!ReadFileBytes(path, bytes, message)) {
-    report.Problem(where, message);
-    return false;
+  return std::move(open.fd);
+}
+
+// What the lines of an article need: the viewer's width, no stored byte 0
+// (it has no character of its own: the reader shows the table's length
+// byte for it, so no packed article holds one), at most 32,767 lines.
+struct ArticleCheck {
+  std::string where;
+  Report* report;
+  bool too_many = false;
+};
+
+bool CheckLine(const StoredLine& line, void* context) {
+  auto& check = *static_cast<ArticleCheck*>(context);
+  if (line.number > kMaxArticleLines) {
+    check.too_many = true;
+    return false;  // the reader reads no further, nor do we
+  }
+  std::string at = "line " + std::to_string(line.number);
+  if (line.length > kArticleWidth) {
+    check.report->Problem(check.where, at + " is longer than 80 characters");
+  }
+  if (line.first_zero != 0) {
+    check.report->Problem(check.where, at + ": a stored byte 0, which no character can be stored as");
   }
   return true;
 }
 
-// A stored byte 0 has no character of its own: the reader shows the table's
-// length byte for it, so no packed article holds one.
-void CheckStoredBytes(const std::string& where, const std::string& bytes, Report& report) {
-  size_t line = 1;
-  for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
-    if (bytes[i] == '\r') {
-      ++line;
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else if (bytes[i] == '\0') {
-      report.Problem(where, "line " + std::to_string(line) +
-                                ": a stored byte 0, which no character can be stored as");
-    }
-  }
-}
-
 void CheckArticle(const std::string& dir, const IssueFile& file, Report& report) {
-  std::string bytes;
-  if (!ReadIssueFile(dir, file, bytes, report)) return;
-  std::string where = file.dos_path;
-  std::vector<size_t> long_lines;
-  std::string text = UnpackArticle(bytes, &long_lines);
-  for (size_t line : long_lines) {
-    report.Problem(where, "line " + std::to_string(line) + " is longer than 80 characters");
-  }
-  size_t lines = 0;
-  for (char c : text) lines += c == '\n';
-  if (lines > kMaxArticleLines) {
-    report.Problem(where, "more than 32767 lines (" + std::to_string(lines) + ")");
-  }
-  CheckStoredBytes(where, bytes, report);
+  platform::BeneathFd fd = OpenChecked(dir, file, report);
+  if (!fd) return;
+  ArticleCheck check{file.dos_path, &report};
+  StoredLines lines(CheckLine, &check);
+  char buffer[65536];
+  size_t got = 0;
+  do {
+    if (!ReadSome(fd.get(), buffer, sizeof buffer, got)) {
+      report.Problem(file.dos_path, "read error");
+      return;
+    }
+  } while (got > 0 && lines.Feed(std::string_view(buffer, got)));
+  lines.Finish();
+  if (check.too_many) report.Problem(file.dos_path, "more than 32767 lines");
 }
 
-uint16_t Word(const std::string& bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1])
-                                                                     << 8);
+uint16_t Word(const uint8_t* bytes, size_t at) {
+  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
+// The header and the byte before the last 768: what a picture must hold,
+// read where it lies whatever the file's size.
 void CheckPicture(const std::string& dir, const IssueFile& file, Report& report) {
-  std::string bytes;
-  if (!ReadIssueFile(dir, file, bytes, report)) return;
+  platform::BeneathFd fd = OpenChecked(dir, file, report);
+  if (!fd) return;
   std::string where = file.dos_path;
-  if (bytes.size() < 128 + 769) {
+  struct stat info {};
+  uint8_t header[128], marker = 0;
+  if (fstat(fd.get(), &info) != 0 || info.st_size < 128 + 769) {
     report.Problem(where, "too short for a picture with a palette (" +
-                              std::to_string(bytes.size()) + " bytes)");
+                              std::to_string(info.st_size) + " bytes)");
     return;
   }
-  if (bytes[0] != '\x0a' || bytes[2] != '\x01') report.Problem(where, "not a run-length PCX file");
-  int width = Word(bytes, 8) - Word(bytes, 4) + 1, height = Word(bytes, 10) - Word(bytes, 6) + 1;
+  if (pread(fd.get(), header, sizeof header, 0) != sizeof header ||
+      pread(fd.get(), &marker, 1, info.st_size - 769) != 1) {
+    report.Problem(where, "read error");
+    return;
+  }
+  if (header[0] != 0x0a || header[2] != 0x01) report.Problem(where, "not a run-length PCX file");
+  int width = Word(header, 8) - Word(header, 4) + 1, height = Word(header, 10) - Word(header, 6) + 1;
   if (width != 320 || height != 200) {
     report.Problem(where,
                    "is " + std::to_string(width) + "x" + std::to_string(height) + ", not 320x200");
   }
-  if (bytes[3] != 8)
-    report.Problem(where, "has " + std::to_string(bytes[3]) + " bits per pixel, not 8");
-  if (bytes[65] != 1) report.Problem(where, "has " + std::to_string(bytes[65]) + " planes, not 1");
-  if (Word(bytes, 66) < 320) report.Problem(where, "has fewer than 320 bytes per line");
-  if (bytes[bytes.size() - 769] != '\x0c')
-    report.Problem(where, "has no 256-colour palette at its end");
+  if (header[3] != 8)
+    report.Problem(where, "has " + std::to_string(header[3]) + " bits per pixel, not 8");
+  if (header[65] != 1) report.Problem(where, "has " + std::to_string(header[65]) + " planes, not 1");
+  if (Word(header, 66) < 320) report.Problem(where, "has fewer than 320 bytes per line");
+  if (marker != 0x0c) report.Problem(where, "has no 256-colour palette at its end");
 }
 
 int RunCheck(const std::vector<std::string>& args) {

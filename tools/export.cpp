@@ -13,6 +13,7 @@
 #include "command.h"
 #include "file_bytes.h"
 #include "issue_files.h"
+#include "picture_file.h"
 #include "picture/pcx_decoder.h"
 #include "platform/codepage.h"
 #include "platform/render.h"
@@ -69,6 +70,27 @@ std::string PngName(const std::string& dos_path) {
   return "gfx/" + name.substr(0, name.rfind('.')) + ".png";
 }
 
+// An article's lines as the reader reads them: its first 32,767, each as
+// far as the reader's 255-byte line goes, whatever the file's size.
+bool ReadArticle(int fd, std::string& text) {
+  StoredLines lines(
+      [](const StoredLine& line, void* context) {
+        if (line.number > kMaxArticleLines) return false;
+        auto& out = *static_cast<std::string*>(context);
+        out += platform::CodePageToUtf8(ShownLine(line.bytes.substr(0, kReaderLineBytes)));
+        out += '\n';
+        return true;
+      },
+      &text);
+  char buffer[65536];
+  size_t got = 0;
+  do {
+    if (!ReadSome(fd, buffer, sizeof buffer, got)) return false;
+  } while (got > 0 && lines.Feed(std::string_view(buffer, got)));
+  lines.Finish();
+  return true;
+}
+
 class Exporter {
  public:
   Exporter(std::string dir, std::string out) : dir_(std::move(dir)), out_(std::move(out)) {}
@@ -102,16 +124,18 @@ class Exporter {
     return true;
   }
 
-  // A picture as PNG; false (with a warning) when the issue lacks it.
+  // A picture as PNG; false (with a warning) when the issue lacks it or
+  // the reader could not open it (a link out of the folder, a FIFO, ...).
   bool ExportPicture(const std::string& dos_path) {
     if (exported_.count(dos_path)) return exported_[dos_path];
     bool& done = exported_[dos_path];
-    std::string path = FindInIssue(dir_, dos_path), bytes, message;
+    IssueFileOpen open = OpenIssueFile(dir_, dos_path);
     auto picture = std::make_unique<PcxPicture>();
-    if (path.empty() || !ReadFileBytes(path, bytes, message) ||
-        !DecodePcxFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), *picture)) {
-      std::fprintf(stderr, "zara10-tool: warning: %s: no picture to export\n", dos_path.c_str());
-      return done = false;
+    std::string header, message;
+    bool too_short = false;
+    if (!open.fd) return done = LeftOut(dos_path, open.problem);
+    if (!DecodePcxFd(open.fd.get(), *picture, header, too_short, message)) {
+      return done = LeftOut(dos_path, too_short ? "no picture to export" : message);
     }
     platform::RgbImage image;
     image.width = ScreenWidth;
@@ -121,10 +145,14 @@ class Exporter {
       for (int c = 0; c < 3; ++c)
         image.pixels[i * 3 + c] = picture->Palette[picture->Pixels[i] * 3 + c];
     }
-    if (!platform::WritePng(out_ + "/" + PngName(dos_path), image)) {
-      return done = Fail("cannot write " + PngName(dos_path));
-    }
-    return done = true;
+    std::string png;
+    if (!platform::EncodePng(image, png)) return done = Fail("cannot encode " + PngName(dos_path));
+    return done = Write(PngName(dos_path), png);
+  }
+
+  static bool LeftOut(const std::string& dos_path, const std::string& why) {
+    std::fprintf(stderr, "zara10-tool: warning: %s: left out: %s\n", dos_path.c_str(), why.c_str());
+    return false;
   }
 
   std::string PictureBlock(const std::string& dos_path) {
@@ -138,11 +166,12 @@ class Exporter {
 
   bool WriteArticle(int index, const std::string& dos_path) {
     const MenuEntry& entry = MenuCatalogue[index];
-    std::string path = FindInIssue(dir_, dos_path), bytes, message, text;
-    if (path.empty() || !ReadFileBytes(path, bytes, message)) {
+    std::string text;
+    IssueFileOpen open = OpenIssueFile(dir_, dos_path);
+    if (!open.fd || !ReadArticle(open.fd.get(), text)) {
+      if (open.fd) open.problem = "read error";
+      if (open.problem != "missing") LeftOut(dos_path, open.problem);
       text = "(" + dos_path + " is missing)\n";
-    } else {
-      text = UnpackArticle(bytes);
     }
     std::string body = "<h1>" + Escape(TitleOf(entry)) + "</h1>\n<pre>" + Escape(text) + "</pre>\n";
     CountedString<255> counted;

@@ -1,70 +1,152 @@
 #include "file_bytes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace tool {
+namespace {
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": " + std::strerror(errno);
+std::string Because(const std::string& path, int error) {
+  return path + ": " + std::strerror(error);
+}
+
+// The folder of a path, for the fsync that makes a rename in it durable.
+std::string FolderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+bool SyncFolder(const std::string& path) {
+  int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Some file systems cannot sync a folder (EINVAL); they need not.
+  bool ok = fsync(fd) == 0 || errno == EINVAL;
+  close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool OpenInput(const std::string& path, platform::BeneathFd& fd, std::string& error) {
+  fd = platform::BeneathFd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd) {
+    error = Because(path, errno);
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": read error";
+  struct stat info {};
+  if (fstat(fd.get(), &info) != 0) {
+    error = Because(path, errno);
     return false;
   }
-  bytes = buffer.str();
+  if (S_ISFIFO(info.st_mode)) {
+    // A pipe is read as it comes: wait for its writer after all.
+    fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  } else if (!S_ISREG(info.st_mode)) {
+    error = path + ": not a file";
+    fd = platform::BeneathFd();
+    return false;
+  }
   return true;
 }
 
-// Devices, pipes and the like are written in place: renaming a temporary file
-// over them would replace them (run as root, over /dev/null too).
-bool WriteInPlace(const std::string& path, const std::string& bytes, std::string& error) {
-  std::ofstream out(path, std::ios::binary);
-  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (out) out.close();
-  if (!out) {
-    error = path + ": cannot write (" + std::strerror(errno) + ")";
-    return false;
+bool ReadSome(int fd, char* buffer, size_t count, size_t& got) {
+  got = 0;
+  while (got < count) {
+    ssize_t n = read(fd, buffer + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
   }
+  return true;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error,
+                   size_t limit) {
+  platform::BeneathFd fd;
+  if (!OpenInput(path, fd, error)) return false;
+  bytes.clear();
+  char buffer[65536];
+  for (;;) {
+    size_t got = 0;
+    if (!ReadSome(fd.get(), buffer, sizeof buffer, got)) {
+      error = path + ": read error";
+      return false;
+    }
+    if (got == 0) return true;
+    if (bytes.size() + got > limit) {
+      error = path + ": larger than " + std::to_string(limit >> 20) + " MiB, not a file to use";
+      return false;
+    }
+    bytes.append(buffer, got);
+  }
+}
+
+OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+  struct stat info {};
+  in_place_ = stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+  if (in_place_) {
+    fd_ = open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) Fail("cannot write");
+    return;
+  }
+  temp_ = path_ + ".tmp" + std::to_string(getpid());
+  unlink(temp_.c_str());  // whatever was left there, a link included, goes
+  fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) Fail("cannot write");
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) close(fd_);
+  if (!temp_.empty()) unlink(temp_.c_str());
+}
+
+bool OutputFile::Fail(const std::string& what) {
+  if (error_.empty()) error_ = path_ + ": " + what + " (" + std::strerror(errno) + ")";
+  return false;
+}
+
+bool OutputFile::Write(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = write(fd_, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return Fail("cannot write");
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+bool OutputFile::Commit() {
+  if (fd_ < 0) return false;
+  if (in_place_) {
+    bool closed = close(fd_) == 0;
+    fd_ = -1;
+    return closed || Fail("cannot write");
+  }
+  // The bytes reach the disk before the new name shows them, and the name
+  // before we say it is done.
+  if (fsync(fd_) != 0 && errno != EINVAL) return Fail("cannot write");
+  int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) return Fail("cannot write");
+  if (rename(temp_.c_str(), path_.c_str()) != 0) return Fail("cannot replace");
+  temp_.clear();
+  if (!SyncFolder(path_)) return Fail("cannot sync its folder");
   return true;
 }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string& error) {
-  std::error_code status_error;
-  std::filesystem::file_status status = std::filesystem::status(path, status_error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    return WriteInPlace(path, bytes, error);
-  }
-  std::string temp = path + ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (out) out.close();
-    if (!out) {
-      error = path + ": cannot write (" + std::strerror(errno) + ")";
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::error_code failure;
-  std::filesystem::rename(temp, path, failure);
-  if (failure) {
-    error = path + ": " + failure.message();
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  OutputFile out(path);
+  if (out.Write(bytes) && out.Commit()) return true;
+  error = out.error();
+  return false;
 }
 
 }  // namespace tool

@@ -1,6 +1,10 @@
 #include "issue_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "platform/codepage.h"
+#include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "shell/catalogue.h"
 #include "shell/named_pictures.h"
@@ -11,6 +15,43 @@ namespace {
 
 std::string TitleOf(const MenuEntry& entry) {
   return platform::CodePageToUtf8(entry.Title.View());
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISDIR(mode)) return "a folder";
+  return "not a regular file";
+}
+
+std::string Describe(const platform::DosEntry& entry, platform::OpenFailure failure) {
+  platform::LinkOut out;
+  if (entry.root && !entry.relative.empty() &&
+      platform::FindLinkOut(entry.root.get(), entry.relative, out)) {
+    if (out.loop) return "links that go round in a circle: " + out.link + " -> " + out.target;
+    return "a link out of the issue folder: " + out.link + " -> " + out.target;
+  }
+  switch (failure) {
+    case platform::OpenFailure::None:
+      return "";
+    case platform::OpenFailure::NotFound:
+    case platform::OpenFailure::PathNotFound:
+    case platform::OpenFailure::LeadsOutside:
+      return "missing";
+    case platform::OpenFailure::NotRegular: {
+      struct stat info {};
+      if (fstatat(entry.root.get(), entry.relative.c_str(), &info, 0) != 0) return "not a file";
+      return std::string(KindOf(info.st_mode)) + ", not a file";
+    }
+    case platform::OpenFailure::Denied:
+      return "cannot be read (permission denied)";
+    case platform::OpenFailure::TooManyOpen:
+      return "cannot be opened (too many open files)";
+    case platform::OpenFailure::NoSpace:
+      return "cannot be opened (no space)";
+  }
+  return "cannot be opened";
 }
 
 }  // namespace
@@ -59,10 +100,22 @@ std::vector<IssueFile> IssuePictures() {
   return pictures;
 }
 
-std::string FindInIssue(const std::string& dir, const std::string& dos_path) {
-  uint16_t error = 0;
-  std::string path = platform::ResolveDosPathIn(dir, dos_path, false, error);
-  return error == 0 ? path : "";
+IssueFileOpen OpenIssueFile(const std::string& dir, const std::string& dos_path) {
+  IssueFileOpen open;
+  platform::DosEntry entry;
+  uint16_t code = platform::FindDosEntryIn(dir, dos_path, false, entry);
+  if (code == 0) {
+    open.fd = platform::OpenDosEntry(entry, O_RDONLY);
+    if (open.fd) return open;
+    open.problem = Describe(entry, open.fd.failure());
+  } else {
+    // Not found on the way: entry.relative ends at the folder that was
+    // not there, or that leads out.
+    open.problem = Describe(entry, code == platform::kPathNotFound
+                                       ? platform::OpenFailure::PathNotFound
+                                       : platform::OpenFailure::NotFound);
+  }
+  return open;
 }
 
 }  // namespace tool

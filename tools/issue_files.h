@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/beneath.h"
+
 namespace tool {
 
 struct IssueFile {
@@ -21,8 +23,16 @@ std::vector<IssueFile> IssueArticles();
 // the series, and the pictures of articles.
 std::vector<IssueFile> IssuePictures();
 
-// The file a DOS path names inside dir, found as the reader finds it; ""
-// when there is none.
-std::string FindInIssue(const std::string& dir, const std::string& dos_path);
+// The file a DOS path names inside dir, opened as the reader opens it:
+// found without regard to case, beneath dir (a link out of it is never
+// taken), a regular file (a FIFO, socket, device or folder is refused
+// without waiting on it). Otherwise fd is closed and problem says why, in
+// words for a report: "missing", "a link out of the issue folder:
+// DAT/X.DAT -> /home/...", "a FIFO, not a file", ...
+struct IssueFileOpen {
+  platform::BeneathFd fd;
+  std::string problem;
+};
+IssueFileOpen OpenIssueFile(const std::string& dir, const std::string& dos_path);
 
 }  // namespace tool

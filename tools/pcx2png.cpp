@@ -8,6 +8,7 @@
 
 #include "command.h"
 #include "file_bytes.h"
+#include "picture_file.h"
 #include "picture/pcx_decoder.h"
 
 namespace tool {
@@ -77,20 +78,25 @@ bool EncodePng(const PcxPicture& picture, std::string& out) {
 
 int Pcx2Png(const std::vector<std::string>& args) {
   if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return Usage();
-  std::string bytes, error;
-  if (!ReadFileBytes(args[0], bytes, error)) {
+  std::string header, error;
+  platform::BeneathFd in;
+  auto picture = std::make_unique<PcxPicture>();
+  bool too_short = false;
+  if (!OpenInput(args[0], in, error)) {
     std::fprintf(stderr, "zara10-tool pcx2png: %s\n", error.c_str());
     return kExitRefused;
   }
-  auto picture = std::make_unique<PcxPicture>();
-  if (!DecodePcxFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), *picture)) {
-    std::fprintf(stderr,
-                 "zara10-tool pcx2png: %s: not a picture: %zu bytes, shorter than the "
-                 "128-byte PCX header\n",
-                 args[0].c_str(), bytes.size());
+  if (!DecodePcxFd(in.get(), *picture, header, too_short, error) && !too_short) {
+    std::fprintf(stderr, "zara10-tool pcx2png: %s: %s\n", args[0].c_str(), error.c_str());
     return kExitRefused;
   }
-  WarnAboutHeader(args[0], bytes);
+  if (too_short) {
+    std::fprintf(stderr,
+                 "zara10-tool pcx2png: %s: not a picture: shorter than the 128-byte PCX header\n",
+                 args[0].c_str());
+    return kExitRefused;
+  }
+  WarnAboutHeader(args[0], header);
   if (!picture->HasPalette) {
     std::fprintf(stderr,
                  "zara10-tool pcx2png: %s: warning: nothing follows the pixel data, so there "

@@ -1,11 +1,13 @@
 // zara10-tool unpack: an article file back to UTF-8 text.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "article_text.h"
 #include "command.h"
 #include "file_bytes.h"
+#include "platform/codepage.h"
 
 namespace tool {
 namespace {
@@ -21,34 +23,88 @@ int Usage() {
   return kExitUsage;
 }
 
+// Lines go out as they come, so a file of any size takes bounded memory:
+// to OUT.txt through a temporary file, or to standard output.
+struct Unpacking {
+  Unpacking(std::string in, const std::string& out_path) : in_path(std::move(in)) {
+    if (!out_path.empty()) out = std::make_unique<OutputFile>(out_path);
+  }
+
+  bool Put(std::string_view text) {
+    if (out) return out->Write(text);
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  }
+
+  bool Finish() {
+    if (out) {
+      ok = ok && out->Commit();
+      if (!ok) error = out->error();
+      return ok;
+    }
+    if (!ok || std::fflush(stdout) != 0) {
+      error = "cannot write to standard output";
+      return false;
+    }
+    return true;
+  }
+
+  std::string in_path;
+  std::unique_ptr<OutputFile> out;
+  bool ok = true, too_many = false;
+  std::string error;
+};
+
+bool UnpackLine(const StoredLine& line, void* context) {
+  auto& unpacking = *static_cast<Unpacking*>(context);
+  if (line.number > kMaxArticleLines) {
+    unpacking.too_many = true;
+    return false;
+  }
+  if (line.length > kArticleWidth) {
+    std::fprintf(stderr,
+                 "zara10-tool unpack: %s:%zu: longer than %zu characters; the reader shows "
+                 "only the first %zu\n",
+                 unpacking.in_path.c_str(), line.number, kArticleWidth, kArticleWidth);
+  }
+  if (line.length > line.bytes.size()) {
+    std::fprintf(stderr, "zara10-tool unpack: %s:%zu: only its first %zu bytes are written\n",
+                 unpacking.in_path.c_str(), line.number, kMaxKeptLineBytes);
+  }
+  unpacking.ok = unpacking.ok && unpacking.Put(platform::CodePageToUtf8(ShownLine(line.bytes)) + "\n");
+  return unpacking.ok;
+}
+
 int Unpack(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg.size() > 1 && arg[0] == '-') return Usage();
   }
   if (args.empty() || args.size() > 2) return Usage();
 
-  std::string article, error;
-  if (!ReadFileBytes(args[0], article, error)) {
+  std::string error;
+  platform::BeneathFd in;
+  if (!OpenInput(args[0], in, error)) {
     std::fprintf(stderr, "zara10-tool unpack: %s\n", error.c_str());
     return kExitFailed;
   }
-  std::vector<size_t> long_lines;
-  std::string text = UnpackArticle(article, &long_lines);
-  for (size_t line : long_lines) {
-    std::fprintf(stderr,
-                 "zara10-tool unpack: %s:%zu: longer than %zu characters; the reader shows "
-                 "only the first %zu\n",
-                 args[0].c_str(), line, kArticleWidth, kArticleWidth);
-  }
-  if (args.size() == 1) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout)) {
-      std::fprintf(stderr, "zara10-tool unpack: cannot write to standard output\n");
+  Unpacking unpacking{args[0], args.size() == 2 ? args[1] : ""};
+  StoredLines lines(UnpackLine, &unpacking);
+  char buffer[65536];
+  size_t got = 0;
+  do {
+    if (!ReadSome(in.get(), buffer, sizeof buffer, got)) {
+      std::fprintf(stderr, "zara10-tool unpack: %s: read error\n", args[0].c_str());
       return kExitFailed;
     }
-    return 0;
+  } while (got > 0 && lines.Feed(std::string_view(buffer, got)));
+  lines.Finish();
+  if (unpacking.too_many) {
+    std::fprintf(stderr,
+                 "zara10-tool unpack: %s: more than %zu lines; the reader shows only those, "
+                 "and so does this\n",
+                 args[0].c_str(), kMaxArticleLines);
   }
-  if (!WriteFileBytes(args[1], text, error)) {
-    std::fprintf(stderr, "zara10-tool unpack: %s\n", error.c_str());
+  if (!unpacking.Finish()) {
+    std::fprintf(stderr, "zara10-tool unpack: %s\n", unpacking.error.c_str());
     return kExitFailed;
   }
   return 0;

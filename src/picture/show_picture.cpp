@@ -45,8 +45,11 @@ bool GiveUp(platform::DosFile& file) {
 
 // Reads what lies behind the pixel data, keeping only its last 768 bytes:
 // the remainder of a file with more than 200 rows, or with data after its
-// palette, can be longer than any buffer of ours.
+// palette, can be longer than any buffer of ours. Only those bytes count,
+// so the rest is skipped rather than read through.
 bool ReadRemainder(platform::DosFile& file, uint8_t* chunk, PaletteTail& tail, uint16_t& error) {
+  platform::FileSkipToLast(file, PaletteBytes);
+  if (Failed(error)) return false;
   for (;;) {
     bool at_end = platform::FileEof(file);
     if (Failed(error)) return false;

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 
+#include "platform/beneath.h"
 #include "platform/dos_path.h"
 #include "platform/machine_internal.h"
 
@@ -16,52 +16,25 @@ namespace {
 
 uint16_t io_result = 0;
 
-uint16_t OpenError(int error) {
-  switch (error) {
-    case ENOENT:
-      return kFileNotFound;
-    case ENOTDIR:
-      return kPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyOpenFiles;
-    case ENOSPC:
-    case EDQUOT:
-      return kDiskFull;
-    default:
-      return kAccessDenied;
-  }
-}
-
-// Opens a resolved path; a directory where a file is expected is refused.
-int OpenHost(const std::string& path, int flags) {
-  int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    internal::SetIoResult(OpenError(errno));
-    return -1;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    internal::SetIoResult(kAccessDenied);
-    return -1;
-  }
-  return fd;
-}
-
 void OpenFile(DosFile& file, std::string_view dos_path, bool create) {
   if (internal::IoBlocked()) return;
   // Opening a file that is open closes it first.
   if (file.fd >= 0) close(file.fd);
   file.fd = -1;
   file.writing = create;
-  uint16_t error = 0;
-  file.host_path = ResolveDosPath(dos_path, create, error);
+  DosEntry entry;
+  uint16_t error = FindDosEntry(dos_path, create, entry);
+  file.host_path = entry.root_dir + "/" + entry.relative;
   if (error != 0) {
     internal::SetIoResult(error);
     return;
   }
-  file.fd = OpenHost(file.host_path, create ? O_RDWR | O_CREAT | O_TRUNC : O_RDONLY);
+  BeneathFd fd = OpenDosEntry(entry, create ? O_RDWR | O_CREAT | O_TRUNC : O_RDONLY);
+  if (!fd) {
+    internal::SetIoResult(DosCodeOf(fd.failure()));
+    return;
+  }
+  file.fd = fd.release();
 }
 
 bool CheckOpen(const DosFile& file) {
@@ -91,7 +64,10 @@ uint32_t FileRead(DosFile& file, void* buffer, uint32_t count) {
   uint32_t done = 0;
   while (done < count) {
     ssize_t got = read(file.fd, out + done, count - done);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR) {
+      internal::CheckQuit();  // a slow disk must not keep a quit waiting
+      continue;
+    }
     if (got < 0) {
       internal::SetIoResult(kDiskReadError);
       break;
@@ -112,7 +88,10 @@ uint32_t FileWrite(DosFile& file, const void* buffer, uint32_t count) {
   uint32_t done = 0;
   while (done < count) {
     ssize_t put = write(file.fd, in + done, count - done);
-    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EINTR) {
+      internal::CheckQuit();
+      continue;
+    }
     if (put <= 0) {
       internal::SetIoResult(kDiskFull);
       break;
@@ -157,15 +136,36 @@ void FileClose(DosFile& file) {
   }
 }
 
-void FileRename(std::string_view from_dos_path, std::string_view to_dos_path) {
-  if (internal::IoBlocked()) return;
-  uint16_t error = 0;
-  std::string from = ResolveDosPath(from_dos_path, false, error);
-  if (error != 0) {
-    internal::SetIoResult(error);
+void FileSkipToLast(DosFile& file, uint32_t count) {
+  if (internal::IoBlocked() || !CheckOpen(file)) return;
+  off_t here = lseek(file.fd, 0, SEEK_CUR);
+  struct stat info {};
+  if (here < 0 || fstat(file.fd, &info) != 0) {
+    internal::SetIoResult(kDiskReadError);
     return;
   }
-  std::string to = ResolveDosPath(to_dos_path, true, error);
+  if (info.st_size - here > static_cast<off_t>(count) &&
+      lseek(file.fd, info.st_size - static_cast<off_t>(count), SEEK_SET) < 0) {
+    internal::SetIoResult(kDiskReadError);
+  }
+}
+
+void FileCommit(DosFile& file) {
+  if (internal::IoBlocked() || !CheckOpen(file)) return;
+  while (fsync(file.fd) != 0) {
+    if (errno != EINTR) {
+      internal::SetIoResult(kDiskFull);
+      return;
+    }
+    internal::CheckQuit();
+  }
+}
+
+void FileRename(std::string_view from_dos_path, std::string_view to_dos_path) {
+  if (internal::IoBlocked()) return;
+  DosEntry from, to;
+  uint16_t error = FindDosEntry(from_dos_path, false, from);
+  if (error == 0) error = FindDosEntry(to_dos_path, true, to);
   if (error != 0) {
     internal::SetIoResult(error);
     return;
@@ -173,22 +173,38 @@ void FileRename(std::string_view from_dos_path, std::string_view to_dos_path) {
   // Replacing a file is writing it: one that may not be written (made
   // read-only, or with no permissions at all) is refused, as creating it
   // would be, rather than swapped out through the folder's permissions.
-  if (access(to.c_str(), F_OK) == 0 && access(to.c_str(), W_OK) != 0) {
+  if (faccessat(to.dir.get(), to.name.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0 &&
+      faccessat(to.dir.get(), to.name.c_str(), W_OK, 0) != 0) {
     internal::SetIoResult(kAccessDenied);
     return;
   }
-  if (std::rename(from.c_str(), to.c_str()) != 0) internal::SetIoResult(OpenError(errno));
+  if (renameat(from.dir.get(), from.name.c_str(), to.dir.get(), to.name.c_str()) != 0) {
+    internal::SetIoResult(errno == ENOENT   ? kFileNotFound
+                          : errno == EXDEV  ? kNotSameDevice
+                          : errno == ENOSPC ? kDiskFull
+                                            : kAccessDenied);
+    return;
+  }
+  // The new name is only durable once its folder is: without this a power
+  // cut can bring back the old entry, or none.
+  if (fsync(to.dir.get()) != 0 && errno != EINVAL) internal::SetIoResult(kDiskFull);
 }
 
 void FileErase(std::string_view dos_path) {
   if (internal::IoBlocked()) return;
-  uint16_t error = 0;
-  std::string path = ResolveDosPath(dos_path, false, error);
+  DosEntry entry;
+  uint16_t error = FindDosEntry(dos_path, false, entry);
   if (error != 0) {
     internal::SetIoResult(error);
     return;
   }
-  if (unlink(path.c_str()) != 0) internal::SetIoResult(OpenError(errno));
+  if (unlinkat(entry.dir.get(), entry.name.c_str(), 0) != 0) {
+    internal::SetIoResult(errno == ENOENT ? kFileNotFound : kAccessDenied);
+  }
+}
+
+DosFile::~DosFile() {
+  if (fd >= 0) close(fd);
 }
 
 namespace internal {

@@ -21,6 +21,7 @@ constexpr uint16_t kPathNotFound = 3;
 constexpr uint16_t kTooManyOpenFiles = 4;
 constexpr uint16_t kAccessDenied = 5;
 constexpr uint16_t kInvalidHandle = 6;
+constexpr uint16_t kNotSameDevice = 17;
 constexpr uint16_t kReadFault = 30;
 constexpr uint16_t kWriteFault = 29;
 constexpr uint16_t kDiskReadError = 100;  // the run-time library's "disk read error"
@@ -32,8 +33,14 @@ constexpr uint16_t kDeviceWriteFault = 160;
 
 uint16_t TakeIoResult();
 
-// An untyped file of single bytes.
+// An untyped file of single bytes. A file still open when it goes out of
+// scope is closed (without a result code: nobody is left to take it).
 struct DosFile {
+  DosFile() = default;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  ~DosFile();
+
   int fd = -1;
   bool writing = false;
   std::string host_path;  // resolved path, for reports
@@ -46,15 +53,27 @@ uint32_t FileRead(DosFile& file, void* buffer, uint32_t count);
 uint32_t FileWrite(DosFile& file, const void* buffer, uint32_t count);
 int32_t FileSize(DosFile& file);
 bool FileEof(DosFile& file);
+// Skips ahead so that at most count bytes remain to be read: what a format
+// keeps in its last bytes is reached without reading through the rest.
+void FileSkipToLast(DosFile& file, uint32_t count);
+// Makes what was written reach the disk before a rename shows it (DOS's
+// "commit file").
+void FileCommit(DosFile& file);
 void FileClose(DosFile& file);
-// Replaces dos_path by temp_path atomically (both in the same directory).
-// A file at to_dos_path that may not be written is left alone (5).
+// Replaces to_dos_path by from_dos_path atomically (both in the same
+// directory), the folder's new entry made durable too. A file at
+// to_dos_path that may not be written is left alone (5).
 void FileRename(std::string_view from_dos_path, std::string_view to_dos_path);
 void FileErase(std::string_view dos_path);
 
 // A DOS text file for reading: CR or CR LF ends a line, Ctrl-Z or the
-// physical end ends the file. Buffered.
+// physical end ends the file. Buffered. Closed when it goes out of scope.
 struct DosTextFile {
+  DosTextFile() = default;
+  DosTextFile(const DosTextFile&) = delete;
+  DosTextFile& operator=(const DosTextFile&) = delete;
+  ~DosTextFile();
+
   int fd = -1;
   bool open = false;
   bool at_end = true;

@@ -1,14 +1,14 @@
 // DOS paths inside the issue directory: backslash-separated names matched
 // without regard to case, never leaving the directory.
-#include <dirent.h>
-#include <sys/stat.h>
+#include "platform/dos_path.h"
 
-#include <cstring>
+#include <dirent.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "platform/dos_file.h"
-#include "platform/dos_path.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -23,11 +23,16 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The entry of dir that name matches: the exact spelling first, otherwise
-// the first case-insensitive match in byte order, so the choice is stable.
-bool FindEntry(const std::string& dir, std::string_view name, std::string& found) {
-  DIR* stream = opendir(dir.c_str());
-  if (!stream) return false;
+// The entry of the folder that name matches: the exact spelling first,
+// otherwise the first case-insensitive match in byte order, so the choice
+// is stable.
+bool FindEntry(const BeneathFd& dir, std::string_view name, std::string& found) {
+  int listing = dup(dir.get());
+  DIR* stream = listing < 0 ? nullptr : fdopendir(listing);
+  if (!stream) {
+    if (listing >= 0) close(listing);
+    return false;
+  }
   bool any = false;
   while (dirent* entry = readdir(stream)) {
     std::string_view candidate = entry->d_name;
@@ -43,11 +48,6 @@ bool FindEntry(const std::string& dir, std::string_view name, std::string& found
   }
   closedir(stream);
   return any;
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Splits at backslashes and slashes; false for any name that could leave
@@ -68,44 +68,65 @@ bool SplitDosPath(std::string_view path, std::vector<std::string_view>& names) {
   }
 }
 
-}  // namespace
-
-std::string ResolveDosPathIn(const std::string& root_dir, std::string_view dos_path,
-                             bool for_create, uint16_t& error) {
-  error = 0;
-  std::vector<std::string_view> names;
-  if (!SplitDosPath(dos_path, names)) {
-    error = kFileNotFound;
-    return "";
-  }
-  std::string path = root_dir.empty() ? std::string(1, '.') : root_dir;
-  for (size_t i = 0; i < names.size(); ++i) {
-    bool last = i + 1 == names.size();
-    std::string entry;
-    if (FindEntry(path, names[i], entry)) {
-      path += "/" + entry;
-      if (!last && !IsDirectory(path)) {
-        error = kPathNotFound;
-        return "";
-      }
-    } else if (last) {
-      path += "/" + std::string(names[i]);
-      if (!for_create) error = kFileNotFound;
-    } else {
-      error = kPathNotFound;
-      return "";
-    }
-  }
-  return path;
+// A folder on the way that is a link out of the folder is as if it were
+// not there at all.
+uint16_t FolderCode(OpenFailure failure) {
+  return failure == OpenFailure::LeadsOutside ? kFileNotFound : kPathNotFound;
 }
 
-std::string ResolveDosPath(std::string_view dos_path, bool for_create, uint16_t& error) {
+}  // namespace
+
+uint16_t FindDosEntryIn(const std::string& root_dir, std::string_view dos_path, bool for_create,
+                        DosEntry& entry) {
+  std::vector<std::string_view> names;
+  if (!SplitDosPath(dos_path, names)) return kFileNotFound;
+  entry.root_dir = root_dir.empty() ? std::string(1, '.') : root_dir;
+  entry.root = OpenRoot(entry.root_dir);
+  if (!entry.root) return DosCodeOf(entry.root.failure());
+  entry.dir = OpenDirBeneath(entry.root.get(), "");
+  if (!entry.dir) return DosCodeOf(entry.dir.failure());
+  entry.relative.clear();
+  for (size_t i = 0; i < names.size(); ++i) {
+    bool last = i + 1 == names.size();
+    std::string found;
+    if (!FindEntry(entry.dir, names[i], found)) {
+      if (!last) return kPathNotFound;
+      if (!for_create) return kFileNotFound;
+      found = names[i];
+    }
+    entry.relative += (i == 0 ? "" : "/") + found;
+    entry.name = found;
+    if (last) break;
+    entry.dir = OpenDirBeneath(entry.root.get(), entry.relative);
+    if (!entry.dir) return FolderCode(entry.dir.failure());
+  }
+  return 0;
+}
+
+uint16_t FindDosEntry(std::string_view dos_path, bool for_create, DosEntry& entry) {
   const MachineOptions& options = Options();
   // The program's own files are bare names and live with its state.
   bool bare_name = dos_path.find_first_of("\\/") == std::string_view::npos;
   const std::string& root =
       bare_name && !options.state_dir.empty() ? options.state_dir : options.issue_dir;
-  return ResolveDosPathIn(root, dos_path, for_create, error);
+  return FindDosEntryIn(root, dos_path, for_create, entry);
+}
+
+BeneathFd OpenDosEntry(const DosEntry& entry, int flags) {
+  return OpenFileBeneath(entry.root.get(), entry.relative, flags);
+}
+
+std::string ResolveDosPathIn(const std::string& root_dir, std::string_view dos_path,
+                             bool for_create, uint16_t& error) {
+  DosEntry entry;
+  error = FindDosEntryIn(root_dir, dos_path, for_create, entry);
+  return error == 0 ? entry.root_dir + "/" + entry.relative : "";
+}
+
+std::string ResolveDosPath(std::string_view dos_path, bool for_create, uint16_t& error) {
+  DosEntry entry;
+  error = FindDosEntry(dos_path, for_create, entry);
+  return error == 0 ? entry.root_dir + "/" + entry.relative : "";
 }
 
 std::string ResolveDosPath(std::string_view dos_path) {

@@ -5,14 +5,36 @@
 #include <string>
 #include <string_view>
 
+#include "platform/beneath.h"
+
 namespace platform {
 
-// The host path of dos_path. A missing last name is an error (file not
-// found) unless for_create, when it is given as spelt; a missing directory
-// is "path not found"; a refused path is "file not found" and gives "".
+// Where a DOS path leads in its folder. Every folder and file is reached
+// beneath root (see beneath.h), so a link out of it is never taken.
+struct DosEntry {
+  BeneathFd root;        // the folder the path is inside
+  BeneathFd dir;         // the folder that holds its last name, opened beneath root
+  std::string root_dir;  // root as named, for reports
+  std::string relative;  // the host names from root, as spelt on disk, joined by '/'
+  std::string name;      // the last of them
+};
+
+// Finds dos_path inside root_dir: 0, or the DOS code of why not. A missing
+// last name is an error (file not found) unless for_create, when it is
+// given as spelt; a missing folder is "path not found"; a refused path (an
+// absolute one, "..", a drive) or one whose links lead out of the folder is
+// "file not found".
+uint16_t FindDosEntryIn(const std::string& root_dir, std::string_view dos_path, bool for_create,
+                        DosEntry& entry);
+// The same in the reader's folders: bare names (the program's own files)
+// in the state directory, the others in the issue directory.
+uint16_t FindDosEntry(std::string_view dos_path, bool for_create, DosEntry& entry);
+// Opens a found entry: regular files only, never blocking (see beneath.h).
+BeneathFd OpenDosEntry(const DosEntry& entry, int flags);
+
+// The host path of dos_path ("" and the code in error when it is refused),
+// for reports and tests.
 std::string ResolveDosPath(std::string_view dos_path, bool for_create, uint16_t& error);
-// The same inside root_dir, whatever the machine's options say: for tools
-// that look at an issue directory without running the reader.
 std::string ResolveDosPathIn(const std::string& root_dir, std::string_view dos_path,
                              bool for_create, uint16_t& error);
 

@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,9 +21,9 @@ bool Peek(DosTextFile& file, uint8_t& byte) {
   if (file.at_end) return false;
   if (file.position == file.length) {
     ssize_t got;
-    do {
-      got = read(file.fd, file.buffer, sizeof file.buffer);
-    } while (got < 0 && errno == EINTR);
+    while ((got = read(file.fd, file.buffer, sizeof file.buffer)) < 0 && errno == EINTR) {
+      internal::CheckQuit();  // a slow disk must not keep a quit waiting
+    }
     if (got < 0) internal::SetIoResult(kDiskReadError);
     if (got <= 0) {
       file.at_end = true;
@@ -55,24 +54,18 @@ void TextOpen(DosTextFile& file, std::string_view dos_path) {
   file.open = false;
   file.at_end = true;
   file.length = file.position = 0;
-  uint16_t error = 0;
-  std::string path = ResolveDosPath(dos_path, false, error);
+  DosEntry entry;
+  uint16_t error = FindDosEntry(dos_path, false, entry);
   if (error != 0) {
     internal::SetIoResult(error);
     return;
   }
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    internal::SetIoResult(errno == ENOENT ? kFileNotFound : kAccessDenied);
+  BeneathFd fd = OpenDosEntry(entry, O_RDONLY);
+  if (!fd) {
+    internal::SetIoResult(DosCodeOf(fd.failure()));
     return;
   }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    internal::SetIoResult(kAccessDenied);
-    return;
-  }
-  file.fd = fd;
+  file.fd = fd.release();
   file.open = true;
   file.at_end = false;
 }
@@ -109,6 +102,10 @@ bool TextEof(DosTextFile& file) {
   if (internal::IoBlocked() || !CheckOpen(file)) return true;
   uint8_t byte = 0;
   return !Peek(file, byte);
+}
+
+DosTextFile::~DosTextFile() {
+  if (open) close(fd);
 }
 
 void TextClose(DosTextFile& file) {

@@ -28,7 +28,9 @@ void InstallSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = OnQuitSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  // No SA_RESTART: a call that waits (a slow disk, a printer that does not
+  // read) comes back with EINTR, and its caller runs the quit.
+  action.sa_flags = 0;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
   // A printer command that has gone away is a device error, not our end.
@@ -133,6 +135,10 @@ Frontend* ActiveFrontend() {
 
 bool Quitting() {
   return quitting;
+}
+
+bool QuitRequested() {
+  return quit_requested != 0 && !quitting;
 }
 
 void CheckQuit() {

@@ -27,18 +27,16 @@ bool IsPipe() {
 }
 
 int OpenFileDestination() {
-  std::string path = Options().printer;
-  int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-  if (path.empty()) {
-    uint16_t error = 0;
-    path = ResolveDosPath("LPT1.PRN", true, error);
-    if (error != 0) return -1;
-    // The issue folder comes from a disk anybody may have made: a link
-    // planted there must not send the article into some other file. A
-    // destination the user names with --printer may be a link.
-    flags |= O_NOFOLLOW;
-  }
-  return open(path.c_str(), flags, 0666);
+  const std::string& path = Options().printer;
+  int flags = O_WRONLY | O_APPEND | O_CREAT;
+  // A destination the user names with --printer may be a link or a device.
+  if (!path.empty()) return open(path.c_str(), flags | O_CLOEXEC, 0666);
+  // The default one is in a folder anybody may have made: a link planted
+  // there must not send the article into some other file, nor a FIFO hold
+  // the reader.
+  DosEntry entry;
+  if (FindDosEntry("LPT1.PRN", true, entry) != 0) return -1;
+  return OpenDosEntry(entry, flags | O_NOFOLLOW).release();
 }
 
 // Starts the user's command with the printer's bytes on its standard input.

@@ -46,6 +46,8 @@ RgbImage RenderText(const DisplayState& display, int cell_width);
 RgbImage RenderGraphics(const DisplayState& display);
 RgbImage RenderDisplay(const DisplayState& display, int cell_width);
 
+// The bytes of an 8-bit RGB PNG, for a caller that writes them itself.
+bool EncodePng(const RgbImage& image, std::string& out);
 // An 8-bit RGB PNG; false when the file cannot be written.
 bool WritePng(const std::string& path, const RgbImage& image);
 

@@ -20,6 +20,12 @@ bool WriteAll(std::string_view temp_name, const uint8_t* bytes, uint32_t count) 
   if (!Succeeded()) return false;
   uint32_t written = platform::FileWrite(file, bytes, count);
   bool ok = Succeeded() && written == count;
+  // On the disk before the rename shows it: otherwise a power cut can leave
+  // the new name on an empty file.
+  if (ok) {
+    platform::FileCommit(file);
+    ok = Succeeded();
+  }
   platform::FileClose(file);
   return Succeeded() && ok;
 }

@@ -1,8 +1,10 @@
 // zara10-tool check on an issue with one of each problem: every problem is
 // one line, and the exit code says whether anything is wrong.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/harness.h"
@@ -61,6 +63,48 @@ TEST(CheckTool, ReportsEveryProblemOnALineOfItsOwn) {
   EXPECT_TRUE(has("GFX\\COMBAT2.PCX: has 4 planes, not 1")) << result.out;
   EXPECT_TRUE(has("GFX\\FEJ.PCX: has fewer than 320 bytes per line")) << result.out;
   EXPECT_EQ(lines.size(), 8u) << result.out;
+}
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files the reader would not open, or that a publisher should look at:
+// each named with what it is; and export leaves them out, so a file from
+// elsewhere is never published.
+TEST(CheckTool, NamesLinksOutSpecialFilesAndHardLinks) {
+  test::ScratchDir scratch;
+  std::string issue = scratch / "issue";
+  std::filesystem::copy(kSampleIssue, issue, std::filesystem::copy_options::recursive);
+  char marker = static_cast<char>(*ScrambleCode('Q'));
+  scratch.Write("outside/secret", std::string(20, marker) + "\r\n");
+  std::filesystem::remove(issue + "/DAT/BEVEZET.DAT");
+  std::filesystem::create_symlink("../../outside/secret", issue + "/DAT/BEVEZET.DAT");
+  std::filesystem::remove(issue + "/DAT/KREDICC.DAT");
+  ASSERT_EQ(mkfifo((issue + "/DAT/KREDICC.DAT").c_str(), 0644), 0);
+  std::filesystem::remove(issue + "/GFX/FEJ.PCX");
+  std::filesystem::create_hard_link(issue + "/GFX/COMBAT1.PCX", issue + "/GFX/FEJ.PCX");
+
+  test::RunResult result = test::RunTool({"check", issue});
+  EXPECT_EQ(result.exit_code, 1);
+  for (const char* line :
+       {"DAT\\BEVEZET.DAT (Begin): a link out of the issue folder: DAT/BEVEZET.DAT -> "
+        "../../outside/secret\n",
+        "DAT\\KREDICC.DAT (A zárt osztály mostani névsora): a FIFO, not a file\n",
+        "GFX\\FEJ.PCX: has 2 hard links"}) {
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+  }
+
+  test::RunResult exported = test::RunTool({"export", issue, scratch / "web"});
+  EXPECT_EQ(exported.exit_code, 0) << exported.err;
+  EXPECT_NE(exported.err.find("DAT\\BEVEZET.DAT: left out: a link out of the issue folder"),
+            std::string::npos)
+      << exported.err;
+  for (const auto& file : std::filesystem::recursive_directory_iterator(scratch / "web")) {
+    if (!file.is_regular_file()) continue;
+    EXPECT_EQ(Slurp(file.path()).find("QQQQQQQQ"), std::string::npos) << file.path();
+  }
 }
 
 TEST(CheckTool, ANonDirectoryIsAUsageError) {

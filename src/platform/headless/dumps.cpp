@@ -21,7 +21,12 @@ uint8_t CellByte(const DisplayState& display, int row, int column, int which) {
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes, std::string& error) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A dump into a FIFO waits for its reader, even through a quit signal:
+  // the script asked for it, and the quit follows at the next poll.
+  int fd = -1;
+  do {
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
