@@ -43,9 +43,9 @@ constexpr size_t kMaxKeptLineBytes = 65536;
 
 // One line of an article file as stored (reversed and scrambled).
 struct StoredLine {
-  size_t number = 0;       // 1-based
-  std::string_view bytes;  // the first kMaxKeptLineBytes of them at most
-  uint64_t length = 0;     // every stored byte of the line
+  size_t number = 0;        // 1-based
+  std::string_view bytes;   // the first kMaxKeptLineBytes of them at most
+  uint64_t length = 0;      // every stored byte of the line
   uint64_t first_zero = 0;  // 1-based place of its first byte 0; 0 = none
 };
 

@@ -67,7 +67,8 @@ bool CheckLine(const StoredLine& line, void* context) {
     check.report->Problem(check.where, at + " is longer than 80 characters");
   }
   if (line.first_zero != 0) {
-    check.report->Problem(check.where, at + ": a stored byte 0, which no character can be stored as");
+    check.report->Problem(check.where,
+                          at + ": a stored byte 0, which no character can be stored as");
   }
   return true;
 }
@@ -112,14 +113,16 @@ void CheckPicture(const std::string& dir, const IssueFile& file, Report& report)
     return;
   }
   if (header[0] != 0x0a || header[2] != 0x01) report.Problem(where, "not a run-length PCX file");
-  int width = Word(header, 8) - Word(header, 4) + 1, height = Word(header, 10) - Word(header, 6) + 1;
+  int width = Word(header, 8) - Word(header, 4) + 1,
+      height = Word(header, 10) - Word(header, 6) + 1;
   if (width != 320 || height != 200) {
     report.Problem(where,
                    "is " + std::to_string(width) + "x" + std::to_string(height) + ", not 320x200");
   }
   if (header[3] != 8)
     report.Problem(where, "has " + std::to_string(header[3]) + " bits per pixel, not 8");
-  if (header[65] != 1) report.Problem(where, "has " + std::to_string(header[65]) + " planes, not 1");
+  if (header[65] != 1)
+    report.Problem(where, "has " + std::to_string(header[65]) + " planes, not 1");
   if (Word(header, 66) < 320) report.Problem(where, "has fewer than 320 bytes per line");
   if (marker != 0x0c) report.Problem(where, "has no 256-colour palette at its end");
 }

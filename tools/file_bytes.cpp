@@ -66,8 +66,7 @@ bool ReadSome(int fd, char* buffer, size_t count, size_t& got) {
   return true;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error,
-                   size_t limit) {
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error, size_t limit) {
   platform::BeneathFd fd;
   if (!OpenInput(path, fd, error)) return false;
   bytes.clear();

@@ -111,9 +111,9 @@ IssueFileOpen OpenIssueFile(const std::string& dir, const std::string& dos_path)
   } else {
     // Not found on the way: entry.relative ends at the folder that was
     // not there, or that leads out.
-    open.problem = Describe(entry, code == platform::kPathNotFound
-                                       ? platform::OpenFailure::PathNotFound
-                                       : platform::OpenFailure::NotFound);
+    open.problem =
+        Describe(entry, code == platform::kPathNotFound ? platform::OpenFailure::PathNotFound
+                                                        : platform::OpenFailure::NotFound);
   }
   return open;
 }

@@ -8,8 +8,8 @@
 
 #include "command.h"
 #include "file_bytes.h"
-#include "picture_file.h"
 #include "picture/pcx_decoder.h"
+#include "picture_file.h"
 
 namespace tool {
 namespace {

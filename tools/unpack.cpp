@@ -70,7 +70,8 @@ bool UnpackLine(const StoredLine& line, void* context) {
     std::fprintf(stderr, "zara10-tool unpack: %s:%zu: only its first %zu bytes are written\n",
                  unpacking.in_path.c_str(), line.number, kMaxKeptLineBytes);
   }
-  unpacking.ok = unpacking.ok && unpacking.Put(platform::CodePageToUtf8(ShownLine(line.bytes)) + "\n");
+  unpacking.ok =
+      unpacking.ok && unpacking.Put(platform::CodePageToUtf8(ShownLine(line.bytes)) + "\n");
   return unpacking.ok;
 }
 

@@ -222,8 +222,7 @@ BeneathFd Resolve(int root, std::string_view path, int flags, mode_t mode, Benea
 
 }  // namespace
 
-BeneathFd::BeneathFd(BeneathFd&& other) noexcept
-    : fd_(other.release()), failure_(other.failure_) {}
+BeneathFd::BeneathFd(BeneathFd&& other) noexcept : fd_(other.release()), failure_(other.failure_) {}
 
 BeneathFd& BeneathFd::operator=(BeneathFd&& other) noexcept {
   if (this != &other) {

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // Writes the bytes to temp_name (same directory as dos_name), makes them
-// durable, then renames it over dos_name and makes the folder durable. True only when every step succeeded; on failure the old
-// file is left as it was and the temporary file is removed. Silent.
+// durable, then renames it over dos_name and makes the folder durable. True
+// only when every step succeeded; on failure the old file is left as it was
+// and the temporary file is removed. Silent.
 bool SaveFileReplacing(std::string_view dos_name, std::string_view temp_name, const uint8_t* bytes,
                        uint32_t count);

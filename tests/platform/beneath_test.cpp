@@ -113,7 +113,8 @@ TEST_P(Beneath, StaysInsideAndNeverWaits) {
 TEST_P(Beneath, FoldersToo) {
   Folder folder;
   platform::BeneathFd root = platform::OpenRoot(folder.issue);
-  for (auto [path, failure] : {std::pair{"", OpenFailure::None}, {"INDIR", OpenFailure::None},
+  for (auto [path, failure] : {std::pair{"", OpenFailure::None},
+                               {"INDIR", OpenFailure::None},
                                {"LINKDIR", OpenFailure::LeadsOutside},
                                {"DAT/A.DAT", OpenFailure::PathNotFound}}) {
     platform::BeneathFd fd =

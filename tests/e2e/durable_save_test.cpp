@@ -1,0 +1,68 @@
+// A save is durable: the new file reaches the disk before the rename shows
+// it, and the folder's new entry after it, so a power cut leaves either the
+// old file or the new one, never an empty one. Watched with strace.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/viewer_fixture.h"
+#include "support/harness.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The settings menu, its "save", then out through "End.".
+const char kSaveSettings[] =
+    "Down Down Down Down Down Down Down Down Down Down Enter Down Down Down Enter "
+    "Esc End Enter";
+
+TEST(DurableSave, TheFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
+  viewer_test::Issue issue;
+  issue.Write("script.txt", kSaveSettings);
+  std::string log = issue / "strace.log";
+  test::RunResult run = test::RunProgram(
+      {"strace", "-f", "-qq", "-o", log, "-e",
+       "trace=open,openat,openat2,fsync,fdatasync,rename,renameat,renameat2", test::ReaderBinary(),
+       "--frontend=headless", "--issue=" + issue.path(), "--script=" + (issue / "script.txt")});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  // openat2(3, "ZARA10.CF$", ...) = 5 ... fsync(5) ... renameat(4, "ZARA10.CF$", 6,
+  // "ZARA10.CFG") ... fsync(6)
+  const std::regex open_temp(R"(open\w*\(.*"ZARA10\.CF\$".*O_CREAT.*= (\d+))");
+  const std::regex rename_over(R"(rename\w*\(\d+, "ZARA10\.CF\$", (\d+), "ZARA10\.CFG".*= 0)");
+  const std::regex fsync_of(R"(fsync\((\d+)\)\s+= 0)");
+  std::vector<std::string> lines = Lines(log);
+  int temp_fd = -1, dir_fd = -1;
+  bool synced_before = false, synced_after = false, renamed = false;
+  for (const std::string& line : lines) {
+    std::smatch match;
+    if (std::regex_search(line, match, open_temp)) {
+      temp_fd = std::stoi(match[1]);
+    } else if (std::regex_search(line, match, rename_over)) {
+      renamed = true;
+      dir_fd = std::stoi(match[1]);
+    } else if (std::regex_search(line, match, fsync_of)) {
+      int fd = std::stoi(match[1]);
+      if (!renamed && fd == temp_fd) synced_before = true;
+      if (renamed && fd == dir_fd) synced_after = true;
+    }
+  }
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  EXPECT_TRUE(renamed) << all;
+  EXPECT_TRUE(synced_before) << "no fsync of the temporary file before the rename\n" << all;
+  EXPECT_TRUE(synced_after) << "no fsync of the folder after the rename\n" << all;
+  EXPECT_TRUE(issue.Exists("ZARA10.CFG"));
+  EXPECT_FALSE(issue.Exists("ZARA10.CF$"));
+}
+
+}  // namespace
