@@ -1,12 +1,15 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "platform/dos_file.h"
@@ -18,6 +21,11 @@ extern char** environ;
 
 namespace platform {
 namespace {
+
+// How long a printer may take no byte before it counts as failed.
+constexpr uint64_t kPrinterTimeoutMs = 10'000;
+constexpr int kPollSliceMs = 100;      // how often a waiting print looks for a quit
+constexpr uint64_t kQuitWaitMs = 500;  // what a printer command gets at a quit
 
 int printer_fd = -1;
 pid_t printer_pid = -1;  // the command a "|command" destination runs
@@ -70,23 +78,78 @@ int OpenPipeDestination() {
     close(ends[1]);
     return -1;
   }
+  // Never blocked by a command that does not read: the writes wait in poll,
+  // where a quit or the printer's time-out can end them.
+  fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
   return ends[1];
 }
 
-void CloseDestination() {
-  if (printer_fd >= 0) close(printer_fd);
-  printer_fd = -1;
-  if (printer_pid > 0) {
-    while (waitpid(printer_pid, nullptr, 0) < 0 && errno == EINTR) {
+uint64_t MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1'000'000;
+}
+
+// A live window or terminal is still listened to while the printer holds
+// the reader, so that closing the window reaches it (keys go to the
+// keyboard buffer as always); a script's steps wait for the next poll.
+void ListenWhileWaiting() {
+  Frontend* frontend = internal::ActiveFrontend();
+  if (!frontend || internal::VirtualClock()) return;
+  InputEvent event;
+  while (frontend->WaitEvent(event, 0)) {
+    if (event.kind == InputEvent::Kind::Quit) RequestQuit();
+    if (event.kind == InputEvent::Kind::Key) internal::ApplyKeyEvent(event);
+    if (event.kind == InputEvent::Kind::Mouse) internal::ApplyMouseEvent(event);
+    if (!event.more) break;
+    event = InputEvent{};
+  }
+}
+
+// Waits until the printer takes more bytes. False when it has taken
+// nothing for kPrinterTimeoutMs: a printer that cannot take the bytes has
+// failed, as a real one reports when its time-out runs out. A quit asked
+// for meanwhile runs from here.
+bool WaitForPrinter(uint64_t since_ms) {
+  for (;;) {
+    internal::CheckQuit();
+    ListenWhileWaiting();
+    internal::CheckQuit();
+    if (MonotonicMs() - since_ms >= kPrinterTimeoutMs) return false;
+    pollfd ready{printer_fd, POLLOUT, 0};
+    int got = poll(&ready, 1, kPollSliceMs);
+    if (got > 0) return true;
+    if (got < 0 && errno != EINTR) return false;
+  }
+}
+
+// At the normal end the reader waits for the command, as for a print job;
+// at a quit, or after it failed, it has a moment to finish and is then
+// left to finish on its own.
+void WaitForCommand(bool bounded) {
+  uint64_t start_ms = MonotonicMs();
+  for (;;) {
+    pid_t done = waitpid(printer_pid, nullptr, bounded ? WNOHANG : 0);
+    if (done == printer_pid || (done < 0 && errno != EINTR)) return;
+    if (done < 0 && internal::QuitRequested()) bounded = true;
+    if (bounded) {
+      if (MonotonicMs() - start_ms >= kQuitWaitMs) return;
+      poll(nullptr, 0, 10);
     }
   }
+}
+
+void CloseDestination(bool failed) {
+  if (printer_fd >= 0) close(printer_fd);
+  printer_fd = -1;
+  if (printer_pid > 0) WaitForCommand(failed || internal::Quitting());
   printer_pid = -1;
 }
 
 }  // namespace
 
 void PrinterOpen() {
-  CloseDestination();
+  CloseDestination(false);
 }
 
 void PrinterWrite(std::string_view bytes) {
@@ -97,14 +160,20 @@ void PrinterWrite(std::string_view bytes) {
     return;
   }
   size_t done = 0;
+  uint64_t progress_ms = MonotonicMs();
   while (done < bytes.size()) {
     ssize_t put = write(printer_fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EINTR) {
+      internal::CheckQuit();
+      continue;
+    }
+    if (put < 0 && errno == EAGAIN && WaitForPrinter(progress_ms)) continue;
+    if (put > 0) progress_ms = MonotonicMs();
     if (put <= 0) {
       // A dead command or a full disk: the device fails this time, and
       // the next print starts afresh.
       internal::SetIoResult(kDeviceWriteFault);
-      CloseDestination();
+      CloseDestination(true);
       return;
     }
     done += static_cast<size_t>(put);
@@ -114,10 +183,10 @@ void PrinterWrite(std::string_view bytes) {
 namespace internal {
 
 void ResetPrinter() {
-  CloseDestination();
+  CloseDestination(false);
 }
 void ClosePrinter() {
-  CloseDestination();
+  CloseDestination(false);
 }
 
 }  // namespace internal
