@@ -12,6 +12,9 @@ namespace {
 bool virtual_clock = false;
 uint64_t virtual_ns = 0;
 uint64_t start_ns = 0;
+// The program read the clock since the last idle point: it is timing
+// something, and the next idle wait must end when the time it sees moves.
+bool time_watched = false;
 
 uint64_t MonotonicNs() {
   timespec now{};
@@ -22,9 +25,11 @@ uint64_t MonotonicNs() {
 }  // namespace
 
 uint64_t ClockMs() {
+  internal::NoteTimeWatched();
   return internal::NowNs() / 1'000'000;
 }
 uint64_t FrameCount() {
+  internal::NoteTimeWatched();
   return internal::FrameOf(internal::NowNs());
 }
 
@@ -63,9 +68,20 @@ void WaitUntilNs(uint64_t ns) {
   }
 }
 
+void NoteTimeWatched() {
+  time_watched = true;
+}
+
+bool TakeTimeWatched() {
+  bool watched = time_watched;
+  time_watched = false;
+  return watched;
+}
+
 void ResetClock(bool is_virtual) {
   virtual_clock = is_virtual;
   virtual_ns = 0;
+  time_watched = false;
   start_ns = MonotonicNs();
 }
 

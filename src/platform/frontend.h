@@ -96,12 +96,18 @@ class Frontend {
   virtual ~Frontend() = default;
   // Called only when the display changed since the last call.
   virtual void Present(const DisplayState& display) = 0;
-  // Waits up to timeout_ms for the next event; false when none came.
-  // A headless frontend answers at once (its clock is virtual).
+  // Waits up to timeout_ms for the next event; false when none came. A
+  // negative timeout is no deadline: the wait ends with an event, a signal,
+  // or QuitRequestFd() turning readable. A headless frontend answers at once
+  // (its clock is virtual).
   virtual bool WaitEvent(InputEvent& event, int timeout_ms) = 0;
   virtual void Bell() = 0;
   // Whether there is a pointing device; the mouse probe answers with this.
   virtual bool HasPointer() const = 0;
+  // True when the frontend draws blinking characters and the cursor's blink
+  // itself (a window), so that it must be presented, and woken, at every
+  // blink edge. A terminal blinks by itself.
+  virtual bool DrawsBlink() const { return false; }
   // Headless frontends run on a virtual clock: nothing sleeps.
   virtual bool VirtualClock() const { return false; }
   // True when the frontend draws on the terminal that standard error may be:
@@ -112,5 +118,18 @@ class Frontend {
   // written), so that such a run never looks like a success.
   virtual int QuitExitCode() const { return 0; }
 };
+
+// The shorter of two waits in milliseconds, a negative one being no
+// deadline: how a frontend bounds the platform's wait by a timer of its own.
+constexpr int SoonerTimeoutMs(int a_ms, int b_ms) {
+  if (a_ms < 0) return b_ms < 0 ? -1 : b_ms;
+  if (b_ms < 0) return a_ms;
+  return a_ms < b_ms ? a_ms : b_ms;
+}
+
+// Readable from the moment a quit is requested (a signal, a lost display):
+// a frontend that waits on more than the descriptors WaitEvent is woken by
+// also watches this one, so that no request waits for the next input.
+int QuitRequestFd();
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 // The idle point: where a polling program hands the machine a moment to
 // show what changed and to take the next input.
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
 
@@ -25,26 +28,47 @@ void Apply(const InputEvent& event) {
   }
 }
 
-}  // namespace
+// How long an interactive idle poll may wait for input: without a deadline
+// (-1) unless something can change without input; then until the first
+// moment that can change anything. Nothing that matters is missed, and an
+// idle reader does not wake at all.
+// A spin (a busy loop on the mouse buttons) is only probably an idle
+// point, so it waits a frame at most: should the program be in the middle
+// of its work instead, it goes on after that frame.
+int IdleTimeoutMs(bool spin) {
+  uint64_t now = internal::NowNs();
+  uint64_t deadline = internal::NextBlinkEdgeNs(now);
+  // A program that watches time, or acts on every pass while a button is
+  // down, sees something new at the next frame (the retrace, the tick).
+  if (internal::TakeTimeWatched() || internal::MouseButtonDown() || spin) {
+    deadline = std::min(deadline, internal::FrameStartNs(internal::FrameOf(now) + 1));
+  }
+  if (deadline == UINT64_MAX) return -1;
+  uint64_t wait_ns = deadline > now ? deadline - now : 0;
+  return static_cast<int>((wait_ns + 999'999) / 1'000'000);  // never wake before it
+}
 
-void IdlePoll() {
+void Idle(bool spin) {
   internal::CheckQuit();
   Frontend* frontend = internal::ActiveFrontend();
   if (!frontend) return;
   internal::MouseIdlePoint();
   PresentIfChanged();
   bool pending = internal::KeyWaiting() || internal::MouseLatchPending();
-  int timeout_ms = internal::kIdleTimeoutMs;
+  int timeout_ms = 0;
   if (internal::VirtualClock()) {
     // A script's next step waits until the program has taken all earlier
     // input; meanwhile the virtual clock stands still.
+    internal::TakeTimeWatched();
     if (pending) return;
     uint64_t now = internal::NowNs();
     internal::WaitUntilNs(internal::FrameStartNs(internal::FrameOf(now) + 1));
   } else if (pending) {
     // A live frontend is still read, without waiting, so that a release
     // or Ctrl-Break reaches a program that is busy with earlier input.
-    timeout_ms = 0;
+    internal::TakeTimeWatched();
+  } else {
+    timeout_ms = IdleTimeoutMs(spin);
   }
   InputEvent event;
   bool got = frontend->WaitEvent(event, timeout_ms);
@@ -57,4 +81,17 @@ void IdlePoll() {
   internal::CheckQuit();
 }
 
+}  // namespace
+
+void IdlePoll() {
+  Idle(false);
+}
+
+namespace internal {
+
+void SpinIdlePoll() {
+  Idle(true);
+}
+
+}  // namespace internal
 }  // namespace platform

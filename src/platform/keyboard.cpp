@@ -35,7 +35,6 @@ bool KeyBuffered() {
 uint8_t ReadKey() {
   internal::CheckQuit();
   while (!internal::KeyWaiting()) IdlePoll();
-  internal::MouseKeyTaken();
   if (scan_owed) {
     scan_owed = false;
     return owed_scan;

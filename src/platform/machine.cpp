@@ -1,7 +1,9 @@
 #include "platform/machine.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +21,28 @@ QuitHook quit_hook = nullptr;
 volatile std::sig_atomic_t quit_requested = 0;
 bool quitting = false;  // the hook is running: polls inside it must not start it again
 std::vector<std::string> held_reports;
+// A pipe that a quit request writes to, so that a frontend waiting without
+// a deadline wakes for it; made once (frontends ask for it before the
+// machine starts), never closed.
+int quit_pipe[2] = {-1, -1};
+
+void OpenQuitPipe() {
+  if (quit_pipe[0] < 0 && pipe2(quit_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    quit_pipe[0] = quit_pipe[1] = -1;
+  }
+}
+
+// A request of an earlier run (tests start the machine many times) is gone.
+void DrainQuitPipe() {
+  char drained[64];
+  while (quit_pipe[0] >= 0 && read(quit_pipe[0], drained, sizeof drained) > 0) {
+  }
+}
 
 void OnQuitSignal(int) {
+  int saved_errno = errno;  // the pipe's write must not disturb the interrupted code
   RequestQuit();
+  errno = saved_errno;
 }
 
 void InstallSignalHandlers() {
@@ -58,6 +79,8 @@ void StartMachine(const MachineOptions& machine_options, std::unique_ptr<Fronten
   quit_requested = 0;
   quitting = false;
   held_reports.clear();
+  OpenQuitPipe();
+  DrainQuitPipe();
   internal::ResetClock(frontend && frontend->VirtualClock());
   internal::ResetMemory();
   internal::ResetVideo();
@@ -125,6 +148,16 @@ void SetQuitHook(QuitHook hook) {
 
 void RequestQuit() {
   quit_requested = 1;
+  // One byte is enough: the pipe stays readable until the process ends.
+  char byte = 1;
+  if (quit_pipe[1] >= 0 && write(quit_pipe[1], &byte, 1) < 0) {
+    // Full: it is readable already.
+  }
+}
+
+int QuitRequestFd() {
+  OpenQuitPipe();
+  return quit_pipe[0];
 }
 
 namespace internal {

@@ -13,8 +13,6 @@ namespace platform::internal {
 constexpr uint64_t kFrameNs = 1'000'000'000ull / 70;
 // Bit 3 of input status 1 is set for this long at the start of each frame.
 constexpr uint64_t kRetraceNs = 700'000;
-// How long an idle interactive poll may wait for the next event.
-constexpr int kIdleTimeoutMs = 14;
 
 Frontend* ActiveFrontend();  // null before StartMachine
 bool VirtualClock();
@@ -32,6 +30,9 @@ void ResetFiles();
 void ResetPrinter();
 void ClosePrinter();  // flushes and waits for a printer command
 void ResetPresent();  // the next present is made whatever the display shows
+// When the presented display next changes by itself (a blink edge that the
+// frontend draws); UINT64_MAX when it never does.
+uint64_t NextBlinkEdgeNs(uint64_t now_ns);
 
 // Memory.
 uint8_t* ColourText();
@@ -46,6 +47,10 @@ uint64_t FrameStartNs(uint64_t frame);
 void AdvanceVirtualClock(uint64_t ns);
 void SleepUntilNs(uint64_t ns);  // interactive only; the virtual clock is moved instead
 void WaitUntilNs(uint64_t ns);   // either clock: moves or sleeps
+// The program read the clock or the retrace bit: it watches time.
+void NoteTimeWatched();
+// Whether it did since the last call; clears the mark.
+bool TakeTimeWatched();
 
 // Console cursor (1-based), shown as the hardware cursor.
 uint8_t CursorColumn();
@@ -60,12 +65,15 @@ void ApplyKeyEvent(const InputEvent& event);
 bool KeyWaiting();
 
 // Mouse.
+// An idle point of a busy loop on the buttons: as IdlePoll, but waiting a
+// frame at most, since the program may be in the middle of its work.
+void SpinIdlePoll();
 void ApplyMouseEvent(const InputEvent& event);
 bool MouseLatchPending();
 void MouseIdlePoint();  // a poll passed: release busy-loop counting and stale latches
-// The program took a key: the button reads around it are the passes of an
-// input loop at work, not a busy loop waiting for a release.
-void MouseKeyTaken();
+// A button is down as the program reads it: it may act on every pass while
+// the button stays down (a held scroll arrow), so idle waits end each frame.
+bool MouseButtonDown();
 bool PointerVisible();
 uint16_t PointerX();
 uint16_t PointerY();

@@ -10,8 +10,9 @@ namespace platform {
 namespace {
 
 constexpr int kButtons = 2;
-// A release busy-loop reads the buttons without ever waiting; every few
-// reads in a row become an idle point so that it costs no CPU.
+// A release busy-loop reads the same button over and over without ever
+// waiting; a few identical reads in a row become an idle point so that it
+// costs no CPU. Reads that differ are a pass of an input loop at work.
 constexpr int kReadsBeforeIdle = 4;
 // A latched press that the program has not read for this many idle points
 // is dropped: the program is not looking at that button (it waits for a
@@ -23,6 +24,15 @@ uint16_t pointer_x = 320, pointer_y = 100;
 bool held[kButtons] = {};       // as the latest event says
 int reads_owed[kButtons] = {};  // reads before a press may be released
 int idle_since_read[kButtons] = {};
+// The last read and how many identical ones ended with it. Nothing changes
+// between two idle points but the latches the reads pay off, so a read
+// that repeats the one before is the program spinning.
+struct ReadSeen {
+  MouseRead read = MouseRead::Position;
+  uint16_t bx = 0, cx = 0, dx = 0;
+  bool operator==(const ReadSeen&) const = default;
+};
+ReadSeen last_read;
 int reads_in_a_row = 0;
 
 bool Present() {
@@ -35,8 +45,7 @@ bool ReportedDown(int button) {
 }
 
 MouseRegisters ReadState(MouseRead read) {
-  if (reads_in_a_row >= kReadsBeforeIdle) IdlePoll();
-  ++reads_in_a_row;
+  if (reads_in_a_row >= kReadsBeforeIdle) internal::SpinIdlePoll();
   MouseRegisters out;
   out.bx = static_cast<uint16_t>((ReportedDown(0) ? 1 : 0) | (ReportedDown(1) ? 2 : 0));
   // In text mode the driver moves in whole cells.
@@ -49,6 +58,9 @@ MouseRegisters ReadState(MouseRead read) {
     idle_since_read[button] = 0;
     if (reads_owed[button] > 0) --reads_owed[button];
   }
+  ReadSeen seen{read, out.bx, out.cx, out.dx};
+  reads_in_a_row = seen == last_read ? reads_in_a_row + 1 : 1;
+  last_read = seen;
   return out;
 }
 
@@ -111,8 +123,11 @@ void MouseIdlePoint() {
   }
 }
 
-void MouseKeyTaken() {
-  reads_in_a_row = 0;
+bool MouseButtonDown() {
+  for (int b = 0; b < kButtons; ++b) {
+    if (ReportedDown(b)) return true;
+  }
+  return false;
 }
 
 bool PointerVisible() {
@@ -134,6 +149,7 @@ void ResetMouse() {
     reads_owed[b] = 0;
     idle_since_read[b] = 0;
   }
+  last_read = ReadSeen{};
   reads_in_a_row = 0;
 }
 

@@ -28,6 +28,7 @@ class NullFrontend : public Frontend {
     bool has_pointer = true;
     bool virtual_clock = true;
     bool owns_terminal = false;
+    bool draws_blink = false;  // as a window does
     // Once the queue is empty: this event at every wait, else a quit
     // request when quit_at_end, else no event.
     std::optional<InputEvent> always;
@@ -46,6 +47,7 @@ class NullFrontend : public Frontend {
   bool HasPointer() const override { return settings_.has_pointer; }
   bool VirtualClock() const override { return settings_.virtual_clock; }
   bool OwnsTerminal() const override { return settings_.owns_terminal; }
+  bool DrawsBlink() const override { return settings_.draws_blink; }
 
   Settings& settings() { return settings_; }
   const std::shared_ptr<Log>& log() const { return log_; }

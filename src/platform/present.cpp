@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/bios_video.h"
-#include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
 #include "platform/memory.h"
@@ -12,13 +11,16 @@
 namespace platform {
 namespace {
 
-// The cursor blinks every 8 frames and blinking characters every 16; a
-// present at each such step lets a live frontend show the blink.
-constexpr uint64_t kBlinkStepFrames = 8;
+// The cursor's phase turns every 8 frames, that of blinking characters
+// every 16 (see render.h); a frontend that draws the blink is presented at
+// each turn.
+constexpr uint64_t kCursorBlinkFrames = 8;
+constexpr uint64_t kCharBlinkFrames = 16;
 
 struct Presented {
   bool valid = false;
   DisplayState state;
+  uint64_t blink_period = 0;  // BlinkPeriodFrames of the presented display
   uint64_t blink_step = 0;
   uint8_t text[kTextScreenBytes] = {};
   uint8_t pixels[kVgaPixelBytes] = {};
@@ -45,16 +47,21 @@ DisplayState CurrentDisplay() {
   display.pointer_y = internal::PointerY() & mask;
   display.vga_pixels = internal::VgaMemory();
   display.dac = DacPalette();
-  display.frame = FrameCount();
+  // The platform's own look at the clock: not the program watching time.
+  display.frame = internal::FrameOf(internal::NowNs());
   return display;
 }
 
-bool SomethingBlinks(const DisplayState& display) {
-  if (display.cursor_visible) return true;
+// Frames between two blink edges of what the display shows, for a frontend
+// that draws blinking itself; 0 when nothing on it blinks.
+uint64_t BlinkPeriodFrames(const DisplayState& display) {
+  Frontend* frontend = internal::ActiveFrontend();
+  if (display.graphics || !frontend || !frontend->DrawsBlink()) return 0;
+  if (display.cursor_visible) return kCursorBlinkFrames;
   for (size_t i = 1; i < kTextScreenBytes; i += 2) {
-    if (display.text_cells[i] & 0x80) return true;
+    if (display.text_cells[i] & 0x80) return kCharBlinkFrames;
   }
-  return false;
+  return 0;
 }
 
 bool SameFrame(const DisplayState& a, const DisplayState& b) {
@@ -78,14 +85,16 @@ void PresentIfChanged() {
   Frontend* frontend = internal::ActiveFrontend();
   if (!frontend) return;
   DisplayState display = CurrentDisplay();
-  uint64_t blink_step = 0;
-  if (!display.graphics && !internal::VirtualClock() && SomethingBlinks(display)) {
-    blink_step = display.frame / kBlinkStepFrames;
+  uint64_t period = BlinkPeriodFrames(display);
+  uint64_t blink_step = period ? display.frame / period : 0;
+  if (last.valid && period == last.blink_period && blink_step == last.blink_step &&
+      SameFrame(display, last.state)) {
+    return;
   }
-  if (last.valid && blink_step == last.blink_step && SameFrame(display, last.state)) return;
   frontend->Present(display);
   last.valid = true;
   last.state = display;
+  last.blink_period = period;
   last.blink_step = blink_step;
   if (display.graphics) {
     std::memcpy(last.pixels, display.vga_pixels, kVgaPixelBytes);
@@ -99,6 +108,12 @@ namespace internal {
 
 void ResetPresent() {
   last.valid = false;
+}
+
+uint64_t NextBlinkEdgeNs(uint64_t now_ns) {
+  if (!last.valid || last.blink_period == 0) return UINT64_MAX;
+  uint64_t frame = FrameOf(now_ns);
+  return FrameStartNs((frame / last.blink_period + 1) * last.blink_period);
 }
 
 }  // namespace internal

@@ -33,6 +33,7 @@ uint64_t PhaseStartNs(uint64_t phase) {
 
 uint8_t ReadInputStatus() {
   internal::CheckQuit();
+  internal::NoteTimeWatched();
   uint64_t phase = RetracePhase(internal::NowNs());
   if (phase == last_phase) {
     // The program is spinning on the retrace bit: an idle point, and then

@@ -106,16 +106,86 @@ TEST(Machine, RandomIsRepeatableWithASeedAndInRange) {
 
 namespace {
 
-TEST(Machine, LiveFrontendsWaitAFrameWhenIdleAndNotAtAllWhenBusy) {
+TEST(Machine, LiveIdleWaitsHaveNoDeadlineAndNoneWhenBusy) {
   test::FakeMachine machine({}, {test::KeyEvent('a', 0, true), test::KeyEvent('b')}, true, false,
                             /*virtual_clock=*/false);
-  EXPECT_TRUE(platform::KeyPressed());  // idle: waits up to a frame, gets both keys
+  EXPECT_TRUE(platform::KeyPressed());  // idle: waits for input, gets both keys
   EXPECT_EQ(platform::ReadKey(), 'a');
   platform::IdlePoll();  // 'b' is still waiting: the frontend is asked without waiting
   EXPECT_EQ(platform::ReadKey(), 'b');
   EXPECT_FALSE(platform::KeyPressed());
-  const std::vector<int> expected = {14, 0, 0, 14};
+  const std::vector<int> expected = {-1, 0, 0, -1};
   EXPECT_EQ(machine.record->timeouts_ms, expected);
+}
+
+// What may change without input bounds the idle wait: the next frame for a
+// program that watches time or holds a button, the next blink edge for a
+// frontend that draws blinking. Once it is over, the wait has no deadline.
+TEST(Machine, LiveIdleWaitsEndWhenSomethingCanChangeWithoutInput) {
+  constexpr int kFrameMs = 15, kCharBlinkMs = 16 * 1000 / 70 + 1;
+  const struct {
+    const char* what;
+    void (*before)(test::FakeMachine&);
+    int most_ms;  // the first wait's bound; 0 = no deadline
+    bool again;   // the second wait is bounded too
+  } cases[] = {
+      {"nothing", [](test::FakeMachine&) {}, 0, false},
+      {"clock read", [](test::FakeMachine&) { platform::ClockMs(); }, kFrameMs, false},
+      {"frame count read", [](test::FakeMachine&) { platform::FrameCount(); }, kFrameMs, false},
+      {"retrace read", [](test::FakeMachine&) { platform::PortRead(0x3DA); }, kFrameMs, false},
+      {"button held",
+       [](test::FakeMachine& m) {
+         m.frontend->events.push_back(test::MouseEvent(0, 0, 1));
+         platform::IdlePoll();
+         platform::MouseInterrupt(3, platform::MouseRead::LeftButton);
+       },
+       kFrameMs, true},
+      {"blinking cell, window",
+       [](test::FakeMachine& m) {
+         m.frontend->settings().draws_blink = true;
+         platform::SegmentMemory(platform::kColourTextSegment)[1] = 0x87;
+       },
+       kCharBlinkMs, true},
+      {"blinking cell, terminal",
+       [](test::FakeMachine&) { platform::SegmentMemory(platform::kColourTextSegment)[1] = 0x87; },
+       0, false},
+  };
+  for (const auto& c : cases) {
+    test::FakeMachine machine({}, {}, true, false, /*virtual_clock=*/false);
+    c.before(machine);
+    machine.record->timeouts_ms.clear();
+    platform::IdlePoll();
+    platform::IdlePoll();
+    const std::vector<int>& waits = machine.record->timeouts_ms;
+    ASSERT_EQ(waits.size(), 2u) << c.what;
+    if (c.most_ms == 0) {
+      EXPECT_EQ(waits[0], -1) << c.what;
+    } else {
+      EXPECT_GE(waits[0], 0) << c.what;
+      EXPECT_LE(waits[0], c.most_ms) << c.what;
+    }
+    EXPECT_EQ(waits[1] >= 0, c.again) << c.what << ": " << waits[1];
+  }
+}
+
+TEST(Machine, OnlyRepeatedButtonReadsAreABusyLoop) {
+  test::FakeMachine machine({}, {}, true, false, /*virtual_clock=*/false);
+  using platform::MouseRead;
+  auto read = [](MouseRead what) { platform::MouseInterrupt(3, what); };
+  // Passes of an input loop at work: different reads, never an idle point.
+  for (int pass = 0; pass < 3; ++pass) {
+    for (MouseRead what : {MouseRead::LeftButton, MouseRead::Position, MouseRead::Position,
+                           MouseRead::LeftButton, MouseRead::RightButton}) {
+      read(what);
+    }
+  }
+  EXPECT_TRUE(machine.record->timeouts_ms.empty());
+  // Spinning on one button: an idle point, but one that waits a frame at
+  // most, in case the program is not idle after all.
+  for (int i = 0; i < 5; ++i) read(MouseRead::LeftButton);
+  ASSERT_EQ(machine.record->timeouts_ms.size(), 1u);
+  EXPECT_GE(machine.record->timeouts_ms[0], 0);
+  EXPECT_LE(machine.record->timeouts_ms[0], 15);
 }
 
 TEST(Machine, LiveRetraceBitAlternatesWhenPolled) {

@@ -3,6 +3,8 @@
 // state shows.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 
 #include "e2e/shell_support.h"
@@ -107,6 +109,20 @@ TEST_F(ReaderWindowTest, TopMenuAndArticleAsTheHeadlessShot) {
   ASSERT_TRUE(reader_->WaitExit(kTimeoutMs));
   EXPECT_EQ(reader_->exit_code(), 0) << reader_->Stderr();
   EXPECT_EQ(issue_.Read("ZARA10.KJL").size(), 50u);
+}
+
+// A window reader that waits sleeps until input comes: nothing blinks on
+// the top menu, and it no longer wakes once a frame.
+TEST_F(ReaderWindowTest, AnIdleReaderDoesNotWake) {
+  MakeIssue(0);
+  test::Picture menu = Shot("");
+  StartWindow();
+  ExpectWindowShows(menu);
+  EXPECT_LE(test::WakeupsOver(reader_->pid(), 3000), 5);  // a handful in 3 s
+  // A quit request still ends the wait at once.
+  kill(reader_->pid(), SIGTERM);
+  ASSERT_TRUE(reader_->WaitExit(2000));
+  EXPECT_EQ(reader_->exit_code(), 0) << reader_->Stderr();
 }
 
 TEST_F(ReaderWindowTest, TitlePictureAfterItsFadeIn) {

@@ -122,6 +122,28 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& st
 std::string ReaderBinary() {
   return ZARA10_BINARY;
 }
+long long VoluntaryContextSwitches(int pid) {
+  std::error_code error;
+  std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+  if (error) return -1;
+  long long total = 0;
+  for (const auto& task : tasks) {
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stoll(line.substr(24));
+    }
+  }
+  return total;
+}
+
+long long WakeupsOver(int pid, int milliseconds) {
+  long long before = VoluntaryContextSwitches(pid);
+  usleep(static_cast<useconds_t>(milliseconds) * 1000);
+  long long after = VoluntaryContextSwitches(pid);
+  return before < 0 || after < 0 ? -1 : after - before;
+}
+
 std::string ToolBinary() {
   return ZARA10_TOOL;
 }

@@ -48,6 +48,13 @@ std::vector<std::string> ScreenLines(const std::string& dump);
 // The two hex digits of cell (row, column), 1-based, of an `attrs` dump, as a number.
 int AttrAt(const std::string& dump, int row, int column);
 
+// Voluntary context switches of all of a process's threads so far, from
+// /proc: how often it went to sleep, which is how often it woke. -1 when
+// the process is gone.
+long long VoluntaryContextSwitches(int pid);
+// Those a process makes over the given time.
+long long WakeupsOver(int pid, int milliseconds);
+
 std::string ReaderBinary();
 std::string ToolBinary();
 

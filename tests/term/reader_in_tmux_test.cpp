@@ -173,6 +173,19 @@ TEST(ReaderInTmux, CentredInALargerTerminalWithTheMouse) {
   reader.ExpectTerminalRestored();
 }
 
+// Waiting costs nothing: in a menu and in an article the reader sleeps
+// until input comes (the terminal blinks what blinks by itself). Before,
+// it woke 70 times a second.
+TEST(ReaderInTmux, AnIdleReaderDoesNotWake) {
+  constexpr int kMostWakeups = 5;  // in 3 s: a handful, for a slow machine
+  ReaderInTmux reader(80, 25);
+  reader.Start();
+  EXPECT_LE(test::WakeupsOver(reader.Pid(), 3000), kMostWakeups) << "top menu";
+  reader.Do({{"Enter"}, "Enter"});
+  EXPECT_LE(test::WakeupsOver(reader.Pid(), 3000), kMostWakeups) << "article";
+  reader.Do({{"Escape"}, "Esc"});  // and still answers
+}
+
 TEST(ReaderInTmux, QuitRequestInAnArticleKeepsItsBookmark) {
   ReaderInTmux reader(80, 25);
   reader.Start();

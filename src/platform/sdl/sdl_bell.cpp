@@ -83,4 +83,11 @@ void Bell::Tick() {
   device_ = 0;
 }
 
+int Bell::MsUntilTick() const {
+  if (!device_) return -1;
+  uint64_t now_ms = SDL_GetTicks64();
+  // Audio still queued after the margin: look again a little later.
+  return now_ms < close_after_ms_ ? static_cast<int>(close_after_ms_ - now_ms) : kCloseMarginMs;
+}
+
 }  // namespace platform::sdl

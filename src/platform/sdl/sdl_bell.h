@@ -20,6 +20,8 @@ class Bell {
   void Ring();
   // Closes the device once the beep has played; cheap when none is open.
   void Tick();
+  // Milliseconds until Tick should look again; -1 when no device is open.
+  int MsUntilTick() const;
 
  private:
   bool audio_failed_ = false;  // no audio: stay silent, do not retry

@@ -12,6 +12,7 @@
 #include "platform/sdl/sdl_bell.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_layout.h"
+#include "platform/sdl/sdl_quit_wake.h"
 #include "platform/sdl/sdl_surface.h"
 #include "platform/sdl/sdl_x11.h"
 
@@ -41,12 +42,15 @@ class SdlFrontend : public Frontend {
       : system_(std::move(system)),
         window_(std::move(window)),
         cell_width_(cell_width),
-        four_thirds_(four_thirds) {}
+        four_thirds_(four_thirds),
+        wake_event_(SDL_RegisterEvents(1)),
+        quit_wake_(wake_event_) {}
 
   void Present(const DisplayState& display) override;
   bool WaitEvent(InputEvent& event, int timeout_ms) override;
   void Bell() override { bell_.Ring(); }
   bool HasPointer() const override { return true; }
+  bool DrawsBlink() const override { return true; }
 
  private:
   sdl::FrameShape Frame() const;
@@ -63,7 +67,9 @@ class SdlFrontend : public Frontend {
   std::unique_ptr<SdlSystem> system_;
   std::unique_ptr<SDL_Window, WindowDestroy> window_;
   int cell_width_;
-  bool four_thirds_;  // --aspect=4:3
+  bool four_thirds_;     // --aspect=4:3
+  uint32_t wake_event_;  // pushed by quit_wake_: the wait ends, no input came
+  sdl::QuitWake quit_wake_;
   // The display as last presented, in copies of our own: the platform's
   // pointers are only good until the next call into it.
   DisplayCopy shown_;
@@ -134,14 +140,17 @@ bool SdlFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
   if (sdl::DisplayLost()) return false;
   bell_.Tick();
   if (TakePending(event)) return true;
+  // An open audio device is closed soon after its beep, not at the next key.
+  timeout_ms = SoonerTimeoutMs(timeout_ms, bell_.MsUntilTick());
   uint64_t deadline_ms = SDL_GetTicks64() + static_cast<uint64_t>(std::max(timeout_ms, 0));
   for (;;) {
     SDL_Event sdl_event;
     uint64_t now_ms = SDL_GetTicks64();
-    bool got = now_ms < deadline_ms
+    bool got = timeout_ms < 0 ? SDL_WaitEvent(&sdl_event)
+               : now_ms < deadline_ms
                    ? SDL_WaitEventTimeout(&sdl_event, static_cast<int>(deadline_ms - now_ms))
                    : SDL_PollEvent(&sdl_event);
-    if (!got) return false;
+    if (!got || sdl_event.type == wake_event_) return false;
     Handle(sdl_event);
     if (TakePending(event)) return true;
   }

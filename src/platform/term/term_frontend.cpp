@@ -221,6 +221,9 @@ void TermFrontend::Decode(int64_t now_ms) {
 }
 
 bool TermFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
+  // Without a deadline only input, a signal, a quit request or our own
+  // timers (the escape wait, a skipped picture frame) end the wait.
+  bool forever = timeout_ms < 0;
   int64_t deadline_ms = NowMs() + std::max(0, timeout_ms);
   bool polled = false;
   for (;;) {
@@ -240,16 +243,14 @@ bool TermFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
       event.kind = InputEvent::Kind::Quit;
       return true;
     }
-    if (polled && now_ms >= deadline_ms) return false;
-    int64_t wait_ms = std::max<int64_t>(0, deadline_ms - now_ms);
-    if (int escape_ms = decoder_.MsUntilTimeout(now_ms); escape_ms >= 0) {
-      wait_ms = std::min<int64_t>(wait_ms, escape_ms);
-    }
+    if (polled && !forever && now_ms >= deadline_ms) return false;
+    int wait_ms = forever ? -1 : static_cast<int>(std::max<int64_t>(0, deadline_ms - now_ms));
+    wait_ms = SoonerTimeoutMs(wait_ms, decoder_.MsUntilTimeout(now_ms));
     if (picture_pending_) {
       int64_t due_ms = picture_shown_ms_ + picture_interval_ms_ - now_ms;
-      wait_ms = std::clamp<int64_t>(due_ms, 0, wait_ms);
+      wait_ms = SoonerTimeoutMs(wait_ms, static_cast<int>(std::max<int64_t>(0, due_ms)));
     }
-    if (!Poll(static_cast<int>(wait_ms))) return false;
+    if (!Poll(wait_ms)) return false;
     polled = true;
   }
 }
@@ -257,14 +258,16 @@ bool TermFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
 // Waits for input or a signal and takes what came; false when a signal
 // interrupted the wait, so that the platform can look at a quit request.
 bool TermFrontend::Poll(int wait_ms) {
-  int signal_fd = terminal_.signal_fd();
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_fd, POLLIN, 0}};
-  int ready = poll(fds, signal_fd >= 0 ? 2 : 1, wait_ms);
+  // A descriptor of -1 is left out by poll.
+  pollfd fds[3] = {
+      {STDIN_FILENO, POLLIN, 0}, {terminal_.signal_fd(), POLLIN, 0}, {QuitRequestFd(), POLLIN, 0}};
+  int ready = poll(fds, 3, wait_ms);
   if (ready < 0) {
     if (errno == EINTR) HandleSignals();
     return false;
   }
-  if (ready > 0 && signal_fd >= 0 && (fds[1].revents & POLLIN)) HandleSignals();
+  if (fds[1].revents & POLLIN) HandleSignals();
+  if (fds[2].revents & POLLIN) return false;  // the platform takes the request
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     char bytes[4096];
     ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
