@@ -172,16 +172,22 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   return line;
 }
 
+#ifndef __EMSCRIPTEN__
 bool HasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 && *x11) || (wayland && *wayland);
 }
+#endif
 
 std::unique_ptr<platform::Frontend> MakeFrontend(const CommandLine& line) {
   std::string error;
   std::unique_ptr<platform::Frontend> frontend;
   const platform::FrontendOptions& options = line.frontend_options;
+#ifdef __EMSCRIPTEN__
+  // In a browser the page is the only screen there is.
+  frontend = platform::MakeWebFrontend(options, error);
+#else
   if (line.frontend == "headless") {
     if (!line.script_given) Fail("--frontend=headless needs --script=FILE ('-' = standard input)");
     frontend = platform::MakeHeadlessFrontend(options, error);
@@ -202,6 +208,7 @@ std::unique_ptr<platform::Frontend> MakeFrontend(const CommandLine& line) {
       error += " (without a display or terminal use --frontend=headless --script=FILE)";
     }
   }
+#endif
   if (!frontend) Fail(error);
   return frontend;
 }

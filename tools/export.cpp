@@ -1,7 +1,8 @@
-// zara10-tool export DIR OUT: a static HTML copy of an issue that opens from
-// the file system: a page per menu group following the catalogue, a page per
-// article (its text in a monospace block, with its picture), a page per
-// picture entry, and every picture as PNG. No script is needed.
+// zara10-tool export [--web] ISSUE OUT: a static HTML copy of an issue that
+// opens from the file system: a page per menu group following the catalogue,
+// a page per article (its text in a monospace block, with its picture), a page
+// per picture entry, and every picture as PNG. No script is needed. With
+// --web the reader itself comes along in OUT/read/ (see export_web.h).
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "article_text.h"
 #include "command.h"
+#include "export_web.h"
 #include "file_bytes.h"
 #include "issue_files.h"
 #include "picture/pcx_decoder.h"
@@ -93,7 +95,9 @@ bool ReadArticle(int fd, std::string& text) {
 
 class Exporter {
  public:
-  Exporter(std::string dir, std::string out) : dir_(std::move(dir)), out_(std::move(out)) {}
+  // With web_files, the reader itself goes into OUT/read/ too.
+  Exporter(std::string dir, std::string out, std::string web_files)
+      : dir_(std::move(dir)), out_(std::move(out)), web_files_(std::move(web_files)) {}
 
   bool Run() {
     std::error_code error;
@@ -107,6 +111,10 @@ class Exporter {
     for (const IssueFile& picture : IssuePictures()) ExportPicture(picture.dos_path);
     for (const auto& [group, entries] : groups) {
       if (!WriteGroup(group, entries)) return false;
+    }
+    if (!web_files_.empty()) {
+      std::string message;
+      if (!ExportWebReader(dir_, web_files_, out_ + "/read", message)) return Fail(message);
     }
     return ok_;
   }
@@ -241,29 +249,59 @@ class Exporter {
     std::string heading = GroupTitle(group);
     std::string body = "<h1>" + Escape(heading) + "</h1>\n<ul>\n" + items + "</ul>\n";
     if (MenuParent[group] != 0) body += BackLink(MenuParent[group]);
+    if (group == 1 && !web_files_.empty()) {
+      body += "<p><a href=\"read/index.html\">The reader in this browser</a></p>\n";
+    }
     return Write(GroupPage(group), Page(heading, body));
   }
 
-  std::string dir_, out_;
+  std::string dir_, out_, web_files_;
   bool ok_ = true;
   std::map<std::string, bool> exported_;
 };
 
+constexpr const char* kExportUsage = "export [--web [--web-files DIR]] ISSUE OUT";
+
 int RunExport(const std::vector<std::string>& args) {
-  if (args.size() != 2) {
-    std::fprintf(stderr, "usage: zara10-tool export DIR OUT\n");
+  bool web = false;
+  std::string web_files;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--web") {
+      web = true;
+    } else if (args[i] == "--web-files" && i + 1 < args.size()) {
+      web_files = args[++i];
+    } else if (args[i].starts_with("--")) {
+      paths.clear();
+      break;
+    } else {
+      paths.push_back(args[i]);
+    }
+  }
+  if (paths.size() != 2 || (!web_files.empty() && !web)) {
+    std::fprintf(stderr, "usage: zara10-tool %s\n", kExportUsage);
     return 2;
   }
   std::error_code error;
-  if (!std::filesystem::is_directory(args[0], error)) {
-    std::fprintf(stderr, "zara10-tool: no issue directory '%s'\n", args[0].c_str());
+  if (!std::filesystem::is_directory(paths[0], error)) {
+    std::fprintf(stderr, "zara10-tool: no issue directory '%s'\n", paths[0].c_str());
     return 2;
   }
-  return Exporter(args[0], args[1]).Run() ? 0 : 1;
+  if (web && web_files.empty()) {
+    web_files = DefaultWebFiles();
+    if (web_files.empty()) {
+      std::fprintf(stderr,
+                   "zara10-tool: the browser build is not installed; build it (cmake --preset "
+                   "web && cmake --build build-web) or name it with --web-files DIR\n");
+      return 2;
+    }
+  }
+  return Exporter(paths[0], paths[1], web_files).Run() ? 0 : 1;
 }
 
-const ToolCommand kExport("export", "export DIR OUT",
-                          "a static HTML copy of the issue: menus, articles and pictures as PNG",
+const ToolCommand kExport("export", kExportUsage,
+                          "a static HTML copy of the issue: menus, articles and pictures as PNG; "
+                          "with --web also the reader itself for a browser, in OUT/read/",
                           RunExport);
 
 }  // namespace

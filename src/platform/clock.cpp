@@ -4,6 +4,10 @@
 
 #include <cerrno>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/machine_internal.h"
 
 namespace platform {
@@ -52,12 +56,19 @@ void AdvanceVirtualClock(uint64_t ns) {
 }
 
 void SleepUntilNs(uint64_t ns) {
+#ifdef __EMSCRIPTEN__
+  // A page sleeps by giving the browser its thread back (to draw what was
+  // presented and to take input); a sleeping thread there would only spin.
+  uint64_t now = MonotonicNs() - start_ns;
+  if (ns > now) emscripten_sleep(static_cast<unsigned>((ns - now + 999'999) / 1'000'000));
+#else
   uint64_t target = start_ns + ns;
   timespec until{static_cast<time_t>(target / 1'000'000'000ull),
                  static_cast<long>(target % 1'000'000'000ull)};
   // A signal (SIGTERM asking to quit) cuts the sleep short; sleep on.
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
   }
+#endif
 }
 
 void WaitUntilNs(uint64_t ns) {

@@ -70,6 +70,11 @@ struct DisplayCopy {
   }
 };
 
+// The PC speaker's beep that every frontend's bell sounds: the BIOS sets
+// timer divisor 533h, 1193182 Hz / 1331 = 896 Hz.
+constexpr int kBellFrequencyHz = 896;
+constexpr int kBellDurationMs = 200;
+
 struct InputEvent {
   enum class Kind : uint8_t { None, Key, Mouse, Quit };
   Kind kind = Kind::None;

@@ -23,5 +23,7 @@ struct FrontendOptions {
 std::unique_ptr<Frontend> MakeHeadlessFrontend(const FrontendOptions& options, std::string& error);
 std::unique_ptr<Frontend> MakeTermFrontend(const FrontendOptions& options, std::string& error);
 std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions& options, std::string& error);
+// The browser page's frontend; only in the WebAssembly build.
+std::unique_ptr<Frontend> MakeWebFrontend(const FrontendOptions& options, std::string& error);
 
 }  // namespace platform

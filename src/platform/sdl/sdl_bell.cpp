@@ -5,12 +5,11 @@
 
 #include <vector>
 
+#include "platform/frontend.h"
+
 namespace platform::sdl {
 namespace {
 
-// The BIOS beep: timer divisor 533h, 1193182 Hz / 1331 = 896 Hz.
-constexpr int kBeepFrequencyHz = 896;
-constexpr int kBeepDurationMs = 200;
 constexpr int kSampleRateHz = 22050;
 constexpr int16_t kAmplitude = 6000;  // well below full scale: a bell, not an alarm
 // Time the device is kept open after the samples were queued.
@@ -69,11 +68,11 @@ void Bell::Ring() {
   }
   // A bell that rings while one still sounds replaces it, as a speaker does.
   SDL_ClearQueuedAudio(device_);
-  std::vector<int16_t> samples(kSampleRateHz * kBeepDurationMs / 1000);
-  FillBeep(samples.data(), static_cast<int>(samples.size()), kSampleRateHz, kBeepFrequencyHz);
+  std::vector<int16_t> samples(kSampleRateHz * kBellDurationMs / 1000);
+  FillBeep(samples.data(), static_cast<int>(samples.size()), kSampleRateHz, kBellFrequencyHz);
   SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
   SDL_PauseAudioDevice(device_, 0);
-  close_after_ms_ = SDL_GetTicks64() + kBeepDurationMs + kCloseMarginMs;
+  close_after_ms_ = SDL_GetTicks64() + kBellDurationMs + kCloseMarginMs;
 }
 
 void Bell::Tick() {

@@ -1,0 +1,463 @@
+// The page around the reader: it reads the options from the URL, fetches
+// the issue through its manifest into the reader's file system, keeps
+// ZARA10.CFG and ZARA10.KJL in IndexedDB, and turns the page's events into
+// the frontend's input (web_frontend.cpp). Runs before the module's own code
+// (--pre-js), so Module is set up here.
+'use strict';
+
+(function () {
+  const ISSUE = '/issue';                      // where the reader finds the issue
+  const SAVED = ['ZARA10.CFG', 'ZARA10.KJL'];  // what persists across reloads
+  const PRINTER = ISSUE + '/LPT1.PRN';         // the printer's default file
+  const LONG_PRESS_MS = 500;
+  // Query parameters that are command-line options of the same name.
+  const OPTIONS = ['seed', 'adapter', 'cell-width', 'aspect', 'scale'];
+
+  const query = new URLSearchParams(location.search);
+  const embed = query.get('embed') === '1';
+  const canvas = document.getElementById('canvas');
+  const context = canvas.getContext('2d', { alpha: false });
+  const message = document.getElementById('message');
+  const notice = document.getElementById('notice');
+
+  let frame = { width: 720, height: 400, fourThirds: false, scale: 0 };
+  let waiter = null;      // wakeUp of the reader's pending wait
+  let waitTimer = null;
+  let running = false;    // main() has started and not ended
+  let keyBuffer = 0;      // two strings for zara10_web_key
+  let audio = null;
+  let printedBytes = -1;
+  // What a test or a benchmark may watch: whether the reader is waiting for
+  // input with nothing left to do, and how many such waits it has begun.
+  const state = { waiting: false, waits: 0, ended: null };
+
+  if (embed) document.body.classList.add('embed');
+
+  // --- The reader's command line, from the query ------------------------
+
+  function commandLine() {
+    const args = [];
+    const dos = query.get('args');
+    if (dos) args.push(...dos.split(/[\s+]+/).filter((word) => word !== ''));
+    for (const name of OPTIONS) {
+      const value = query.get(name);
+      if (value !== null) args.push('--' + name + '=' + value);
+    }
+    args.push('--issue=' + ISSUE);
+    return args;
+  }
+
+  // --- Messages ----------------------------------------------------------
+
+  function showMessage(text, button) {
+    canvas.hidden = true;
+    message.hidden = false;
+    message.textContent = text;
+    if (button) {
+      const again = document.createElement('button');
+      again.type = 'button';
+      again.textContent = button;
+      again.addEventListener('click', () => location.reload());
+      message.appendChild(document.createElement('br'));
+      message.appendChild(again);
+      again.focus();
+    }
+  }
+
+  const reports = [];
+  function report(line) {
+    console.error(line);
+    reports.push(line);
+    if (running) notice.textContent = line;
+  }
+
+  // --- The issue's files -------------------------------------------------
+
+  // A manifest names files below the page's folder, nothing else.
+  function safePath(path) {
+    if (typeof path !== 'string' || path === '') return null;
+    const names = path.split('/');
+    const ok = names.every((name) => name !== '' && name !== '.' && name !== '..' &&
+                                     !/[\\\0]/.test(name));
+    return ok ? names : null;
+  }
+
+  async function fetchIssue() {
+    let manifest;
+    try {
+      const response = await fetch('manifest.json', { cache: 'no-cache' });
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      manifest = await response.json();
+    } catch (error) {
+      throw new Error('The issue cannot be loaded: manifest.json: ' + error.message);
+    }
+    const files = Array.isArray(manifest.files) ? manifest.files : [];
+    const results = await Promise.all(files.map(async (path) => {
+      const names = safePath(path);
+      if (!names) return { path, error: 'not a path inside the issue' };
+      try {
+        const response = await fetch(names.map(encodeURIComponent).join('/'));
+        if (!response.ok) return { path, error: 'HTTP ' + response.status };
+        return { names, bytes: new Uint8Array(await response.arrayBuffer()) };
+      } catch (error) {
+        return { path, error: error.message };
+      }
+    }));
+    const loaded = results.filter((result) => result.bytes);
+    if (files.length > 0 && loaded.length === 0) {
+      throw new Error('The issue folder cannot be reached: none of its ' + files.length +
+                      ' files could be fetched (' + results[0].error + ').');
+    }
+    // A file that did not come is missing, as on a disk without it.
+    for (const result of results) {
+      if (result.error) console.warn('zara10: ' + result.path + ': ' + result.error);
+    }
+    return loaded;
+  }
+
+  function writeIssue(files) {
+    FS.mkdirTree(ISSUE);
+    for (const file of files) {
+      const dir = ISSUE + '/' + file.names.slice(0, -1).join('/');
+      if (file.names.length > 1) FS.mkdirTree(dir);
+      FS.writeFile(ISSUE + '/' + file.names.join('/'), file.bytes);
+    }
+  }
+
+  // --- Saves in IndexedDB ------------------------------------------------
+
+  // Each reader page (its address without the query) keeps its own saves.
+  const saveKey = (name) => location.pathname + ':' + name;
+  let database = null;
+
+  function openDatabase() {
+    return new Promise((resolve) => {
+      let request;
+      try {
+        request = indexedDB.open('zara10', 1);
+      } catch (error) {
+        resolve(null);
+        return;
+      }
+      request.onupgradeneeded = () => request.result.createObjectStore('files');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => {
+        console.warn('zara10: no IndexedDB; settings and bookmarks last only this visit');
+        resolve(null);
+      };
+    });
+  }
+
+  function loadSaves() {
+    if (!database) return Promise.resolve([]);
+    return new Promise((resolve) => {
+      const found = [];
+      const store = database.transaction('files', 'readonly').objectStore('files');
+      for (const name of SAVED) {
+        const request = store.get(saveKey(name));
+        request.onsuccess = () => {
+          if (request.result instanceof Uint8Array) found.push({ name, bytes: request.result });
+        };
+      }
+      store.transaction.oncomplete = () => resolve(found);
+      store.transaction.onerror = () => resolve(found);
+    });
+  }
+
+  // The reader replaces a save by renaming a complete temporary file over
+  // it; the same moment stores the whole file in one transaction, so the
+  // browser holds the old file or the new one, never a part.
+  function persist(name) {
+    if (!database) return;
+    const bytes = FS.readFile(ISSUE + '/' + name);
+    const transaction = database.transaction('files', 'readwrite');
+    transaction.objectStore('files').put(bytes, saveKey(name));
+    transaction.onerror = () => console.warn('zara10: ' + name + ' could not be kept');
+  }
+
+  function watchSaves() {
+    const rename = FS.rename;
+    FS.rename = function (from, to) {
+      rename.call(FS, from, to);
+      const name = to.startsWith(ISSUE + '/') ? to.slice(ISSUE.length + 1) : '';
+      if (SAVED.includes(name)) persist(name);
+    };
+  }
+
+  // --- Printing ----------------------------------------------------------
+
+  function printerText(bytes) {
+    const pointer = Module._malloc(bytes.length + 1);
+    HEAPU8.set(bytes, pointer);
+    const result = Module._zara10_web_printer_text(pointer, bytes.length);
+    Module._free(pointer);
+    return UTF8ToString(result);
+  }
+
+  function downloadLink(id, blob) {
+    const link = document.getElementById(id);
+    if (link.href) URL.revokeObjectURL(link.href);
+    link.href = URL.createObjectURL(blob);
+  }
+
+  // Looked at whenever the reader goes idle: printing ends before that.
+  function checkPrinter() {
+    const info = FS.analyzePath(PRINTER);
+    const size = info.exists ? info.object.usedBytes : -1;
+    if (size === printedBytes) return;
+    printedBytes = size;
+    if (size <= 0) return;
+    const bytes = FS.readFile(PRINTER);
+    downloadLink('print-raw', new Blob([bytes], { type: 'application/octet-stream' }));
+    downloadLink('print-text', new Blob([printerText(bytes)], { type: 'text/plain;charset=utf-8' }));
+    document.getElementById('prints').hidden = false;
+  }
+
+  // --- The screen --------------------------------------------------------
+
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const tall = frame.fourThirds ? (frame.width * 3) / 4 : frame.height;
+    let scale = frame.scale;
+    if (!scale) {
+      const area = embed ? document.documentElement : document.getElementById('screen');
+      const room = Math.min((area.clientWidth * ratio) / frame.width,
+                            (area.clientHeight * ratio) / tall);
+      scale = Math.max(1, Math.floor(room));
+    }
+    // Whole device pixels per frame pixel keep the pixels crisp.
+    canvas.style.width = (frame.width * scale) / ratio + 'px';
+    canvas.style.height = (tall * scale) / ratio + 'px';
+  }
+
+  function configure(width, height, fourThirds, scale) {
+    frame = { width, height, fourThirds, scale };
+    canvas.width = width;
+    canvas.height = height;
+    fit();
+  }
+
+  function present(rgba, width, height) {
+    if (canvas.hidden) {
+      canvas.hidden = false;
+      message.hidden = true;
+      canvas.focus();
+    }
+    context.putImageData(new ImageData(rgba.slice(), width, height), 0, 0);
+  }
+
+  // --- The bell ----------------------------------------------------------
+
+  // Browsers let a page sound only after a user gesture.
+  function unlockAudio() {
+    const AudioContext = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContext) return;
+    if (!audio) audio = new AudioContext();
+    if (audio.state === 'suspended') audio.resume();
+  }
+
+  function bell(frequency, durationMs) {
+    if (!audio || audio.state !== 'running') return;
+    const tone = audio.createOscillator();
+    const gain = audio.createGain();
+    tone.type = 'square';
+    tone.frequency.value = frequency;
+    gain.gain.value = 0.1;
+    tone.connect(gain).connect(audio.destination);
+    tone.start();
+    tone.stop(audio.currentTime + durationMs / 1000);
+  }
+
+  // --- Waiting and waking ------------------------------------------------
+
+  function sleep(timeoutMs, wakeUp) {
+    checkPrinter();
+    waiter = wakeUp;
+    state.waiting = true;
+    state.waits++;
+    if (timeoutMs >= 0) {
+      waitTimer = setTimeout(() => {
+        waitTimer = null;
+        if (waiter === wakeUp) {
+          waiter = null;
+          resume(wakeUp, 0);
+        }
+      }, timeoutMs);
+    }
+  }
+
+  const turn = new MessageChannel();
+  let turnWaiter = null;
+  turn.port1.onmessage = () => {
+    const wakeUp = turnWaiter;
+    turnWaiter = null;
+    if (wakeUp) resume(wakeUp, 0);
+  };
+  function yieldTurn(wakeUp) {
+    turnWaiter = wakeUp;
+    turn.port2.postMessage(0);
+  }
+
+  // The reader runs on from its wait inside this call; its end (exit)
+  // arrives here as an ExitStatus, reported through onExit.
+  function resume(wakeUp, value) {
+    state.waiting = false;
+    try {
+      wakeUp(value);
+    } catch (error) {
+      if (!error || error.name !== 'ExitStatus') throw error;
+    }
+  }
+
+  function wake() {
+    if (!waiter) return;
+    const wakeUp = waiter;
+    waiter = null;
+    if (waitTimer !== null) clearTimeout(waitTimer);
+    waitTimer = null;
+    resume(wakeUp, 1);
+  }
+
+  // --- Keys --------------------------------------------------------------
+
+  function modifiers(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+           (event.metaKey ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
+  }
+
+  document.addEventListener('keydown', (event) => {
+    unlockAudio();
+    if (!running || event.isComposing) return;
+    if (!keyBuffer) keyBuffer = Module._malloc(256);
+    stringToUTF8(event.code, keyBuffer, 64);
+    stringToUTF8(event.key, keyBuffer + 64, 192);
+    if (Module._zara10_web_key(keyBuffer, keyBuffer + 64, modifiers(event))) {
+      event.preventDefault();
+      wake();
+    }
+  });
+
+  // --- Pointer and touch -------------------------------------------------
+
+  // The mouse driver's 640x200 virtual screen over the whole canvas.
+  function driverPosition(event) {
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor(((event.clientX - box.left) * 640) / box.width);
+    const y = Math.floor(((event.clientY - box.top) * 200) / box.height);
+    return { x: Math.min(639, Math.max(0, x)), y: Math.min(199, Math.max(0, y)) };
+  }
+
+  function mouse(position, buttons) {
+    if (!running) return;
+    Module._zara10_web_mouse(position.x, position.y, buttons, 1);
+    wake();
+  }
+
+  // A tap is a left click; a finger held still is a right click.
+  let touch = null;
+  function touchDown(event) {
+    const position = driverPosition(event);
+    mouse(position, 0);
+    touch = { id: event.pointerId, position, long: false };
+    touch.timer = setTimeout(() => {
+      touch.long = true;
+      mouse(position, 2);
+    }, LONG_PRESS_MS);
+  }
+  function touchUp(event, cancelled) {
+    if (!touch || touch.id !== event.pointerId) return;
+    clearTimeout(touch.timer);
+    if (touch.long) {
+      mouse(touch.position, 0);
+    } else if (!cancelled) {
+      mouse(touch.position, 1);
+      mouse(touch.position, 0);
+    }
+    touch = null;
+  }
+
+  canvas.addEventListener('pointerdown', (event) => {
+    unlockAudio();
+    canvas.focus();
+    event.preventDefault();
+    if (event.pointerType === 'touch') {
+      touchDown(event);
+    } else {
+      canvas.setPointerCapture(event.pointerId);
+      mouse(driverPosition(event), event.buttons & 3);
+    }
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    if (event.pointerType !== 'touch') mouse(driverPosition(event), event.buttons & 3);
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    if (event.pointerType === 'touch') {
+      touchUp(event, false);
+    } else {
+      mouse(driverPosition(event), event.buttons & 3);
+    }
+  });
+  canvas.addEventListener('pointercancel', (event) => touchUp(event, true));
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  // --- The page around it ------------------------------------------------
+
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  document.getElementById('fullscreen').addEventListener('click', () => {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  });
+
+  // Closing or reloading the tab asks the reader to quit: its shutdown
+  // (bookmarks saved) runs before the page goes.
+  window.addEventListener('pagehide', () => {
+    if (!running) return;
+    Module._zara10_web_quit();
+    wake();
+  });
+
+  function ended(code) {
+    running = false;
+    state.ended = code;
+    notice.textContent = '';
+    if (code === 0) {
+      showMessage('The reader has ended.', 'Start again');
+    } else {
+      showMessage('The reader stopped (exit code ' + code + ').\n\n' + reports.join('\n'),
+                  'Start again');
+    }
+  }
+
+  Module['page'] = { configure, present, bell, sleep, yieldTurn, state };
+  Module['noInitialRun'] = true;
+  Module['printErr'] = report;
+  Module['onExit'] = ended;
+  Module['onAbort'] = (what) => {
+    running = false;
+    showMessage('The reader failed: ' + what, 'Start again');
+  };
+
+  // The module and the issue load side by side; the reader starts when both are there.
+  const moduleReady = new Promise((resolve) => {
+    Module['onRuntimeInitialized'] = resolve;
+  });
+  const issueReady = fetchIssue();
+  const savesReady = openDatabase().then((db) => {
+    database = db;
+    return loadSaves();
+  });
+
+  Promise.all([issueReady, savesReady, moduleReady]).then(([files, saves]) => {
+    writeIssue(files);
+    for (const save of saves) FS.writeFile(ISSUE + '/' + save.name, save.bytes);
+    watchSaves();
+    running = true;
+    Module['callMain'](commandLine());
+  }, (error) => {
+    showMessage(error.message);
+  });
+})();

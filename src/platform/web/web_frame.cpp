@@ -1,0 +1,59 @@
+#include "platform/web/web_frame.h"
+
+#include <algorithm>
+
+#include "platform/render.h"
+
+namespace platform::web {
+namespace {
+
+void Put(Frame& frame, int x, int y, const uint8_t* rgb) {
+  uint8_t* out = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
+  out[0] = rgb[0];
+  out[1] = rgb[1];
+  out[2] = rgb[2];
+  out[3] = 255;
+}
+
+void CopyText(const RgbImage& image, Frame& frame) {
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      Put(frame, x, y, &image.pixels[(static_cast<size_t>(y) * image.width + x) * 3]);
+    }
+  }
+}
+
+void CopyDoubled(const RgbImage& image, Frame& frame) {
+  static constexpr uint8_t kBlack[3] = {0, 0, 0};
+  int left = (frame.width - image.width * 2) / 2;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      int source_x = (x - left) / 2;
+      bool inside = x >= left && source_x < image.width && y / 2 < image.height;
+      const uint8_t* rgb =
+          inside ? &image.pixels[(static_cast<size_t>(y / 2) * image.width + source_x) * 3]
+                 : kBlack;
+      Put(frame, x, y, rgb);
+    }
+  }
+}
+
+}  // namespace
+
+int FrameWidth(int cell_width) {
+  return kTextColumns * (cell_width == 8 ? 8 : 9);
+}
+
+void RenderFrame(const DisplayState& display, int cell_width, Frame& frame) {
+  frame.width = FrameWidth(cell_width);
+  frame.height = kFrameHeight;
+  frame.rgba.resize(static_cast<size_t>(frame.width) * frame.height * 4);
+  RgbImage image = RenderDisplay(display, cell_width);
+  if (display.graphics) {
+    CopyDoubled(image, frame);
+  } else {
+    CopyText(image, frame);
+  }
+}
+
+}  // namespace platform::web

@@ -1,0 +1,26 @@
+// The picture a VGA sends to the monitor, as the page's canvas shows it:
+// text 720x400 (9-dot cells) or 640x400 (8-dot cells), drawn by the same
+// renderer as the headless shot and the window; mode 13h's 320x200 doubled
+// both ways to 640x400 in the middle of the text frame, black around it.
+// RGBA, as a canvas takes it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/frontend.h"
+
+namespace platform::web {
+
+struct Frame {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4
+};
+
+// The frame's size in text mode: the canvas keeps it in both modes.
+int FrameWidth(int cell_width);
+constexpr int kFrameHeight = 400;
+
+void RenderFrame(const DisplayState& display, int cell_width, Frame& frame);
+
+}  // namespace platform::web

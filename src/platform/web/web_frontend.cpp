@@ -1,0 +1,141 @@
+// The browser frontend: a canvas, the page's key and pointer events, Web
+// Audio. The reader's polling loops run unchanged; where the native
+// frontends block in the kernel, this one hands the browser its thread back
+// (Asyncify) until the page reports an event or the deadline passes.
+#include <emscripten.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/codepage.h"
+#include "platform/frontends.h"
+#include "platform/web/web_frame.h"
+#include "platform/web/web_keys.h"
+
+// What the page provides (page/library_zara10.js).
+extern "C" {
+void zara10_page_configure(int width, int height, int four_thirds, int scale);
+void zara10_page_present(const uint8_t* rgba, int width, int height);
+void zara10_page_bell(int frequency_hz, int duration_ms);
+int zara10_page_wait(int timeout_ms);  // asynchronous: 1 when the page woke it
+void zara10_page_yield();              // asynchronous: one turn of the browser's event loop
+}
+
+namespace platform {
+namespace {
+
+// A keyboard buffer holds 15 keys; the page keeps a few more so that a
+// burst typed during a fade is the BIOS's to drop, as on a PC.
+constexpr size_t kQueueLimit = 64;
+
+std::deque<InputEvent> queue;
+
+void Enqueue(const InputEvent& event) {
+  // Pointer moves replace a move still waiting: only the last position counts.
+  if (event.kind == InputEvent::Kind::Mouse && !queue.empty()) {
+    InputEvent& last = queue.back();
+    if (last.kind == InputEvent::Kind::Mouse && last.buttons == event.buttons) {
+      last.mouse_x = event.mouse_x;
+      last.mouse_y = event.mouse_y;
+      return;
+    }
+  }
+  if (queue.size() >= kQueueLimit && event.kind != InputEvent::Kind::Quit) return;
+  queue.push_back(event);
+}
+
+class WebFrontend : public Frontend {
+ public:
+  explicit WebFrontend(const FrontendOptions& options) : cell_width_(options.cell_width) {
+    zara10_page_configure(web::FrameWidth(cell_width_), web::kFrameHeight,
+                          options.four_thirds ? 1 : 0, options.scale);
+  }
+
+  void Present(const DisplayState& display) override {
+    web::RenderFrame(display, cell_width_, frame_);
+    zara10_page_present(frame_.rgba.data(), frame_.width, frame_.height);
+  }
+
+  bool WaitEvent(InputEvent& event, int timeout_ms) override {
+    if (queue.empty()) {
+      // Even a poll that may not wait lets the page run: its events arrive
+      // only between two turns of the browser's loop.
+      if (timeout_ms == 0) {
+        zara10_page_yield();
+      } else {
+        zara10_page_wait(timeout_ms);
+      }
+    }
+    if (queue.empty()) return false;
+    event = queue.front();
+    queue.pop_front();
+    return true;
+  }
+
+  void Bell() override { zara10_page_bell(kBellFrequencyHz, kBellDurationMs); }
+  bool HasPointer() const override { return true; }
+
+ private:
+  int cell_width_;
+  web::Frame frame_;
+};
+
+}  // namespace
+
+std::unique_ptr<Frontend> MakeWebFrontend(const FrontendOptions& options, std::string&) {
+  queue.clear();
+  return std::make_unique<WebFrontend>(options);
+}
+
+}  // namespace platform
+
+// What the page calls from its event handlers, also while the reader waits.
+extern "C" {
+
+// 1 when the key means something to the reader: the page then keeps it
+// from the browser.
+EMSCRIPTEN_KEEPALIVE int zara10_web_key(const char* code, const char* key, int modifiers) {
+  std::optional<platform::InputEvent> event =
+      platform::web::KeyFromDom(code, key, static_cast<uint8_t>(modifiers));
+  if (!event) return 0;
+  platform::Enqueue(*event);
+  return 1;
+}
+
+// Position in driver units (640x200), buttons bit 0 left, bit 1 right.
+EMSCRIPTEN_KEEPALIVE void zara10_web_mouse(int x, int y, int buttons, int min_reads) {
+  platform::InputEvent event;
+  event.kind = platform::InputEvent::Kind::Mouse;
+  event.mouse_x = static_cast<uint16_t>(x < 0 ? 0 : x > 639 ? 639 : x);
+  event.mouse_y = static_cast<uint16_t>(y < 0 ? 0 : y > 199 ? 199 : y);
+  event.buttons = static_cast<uint8_t>(buttons & 3);
+  event.min_reads = static_cast<uint16_t>(min_reads < 1 ? 1 : min_reads);
+  platform::Enqueue(event);
+}
+
+// Closing or reloading the tab.
+EMSCRIPTEN_KEEPALIVE void zara10_web_quit() {
+  platform::InputEvent event;
+  event.kind = platform::InputEvent::Kind::Quit;
+  platform::Enqueue(event);
+}
+
+}  // extern "C"
+
+// The printer's bytes as text for people: the code page in UTF-8, CR LF as
+// a line end. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zara10_web_printer_text(const uint8_t* bytes,
+                                                                    int count) {
+  static std::string text;
+  text.clear();
+  for (int i = 0; i < count; ++i) {
+    if (bytes[i] == '\r' && i + 1 < count && bytes[i + 1] == '\n') continue;
+    if (bytes[i] == '\n') {
+      text += '\n';
+    } else {
+      platform::AppendUtf8(text, platform::CodePageGlyph(bytes[i]));
+    }
+  }
+  return text.c_str();
+}
