@@ -100,6 +100,15 @@ std::optional<BiosKey> AltCharacter(char key) {
   return BiosKey{0, static_cast<uint8_t>(digit_row ? scan + kAltDigitRowOffset : scan)};
 }
 
+InputEvent KeyEvent(const BiosKey& key) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Key;
+  event.ascii = key.ascii;
+  event.scan = key.scan;
+  event.ctrl_break = key.ctrl_break;
+  return event;
+}
+
 BiosKey CtrlBreak() {
   return BiosKey{3, 0, true};
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/frontend.h"
+
 namespace platform {
 
 // The keys that type no character of their own.
@@ -50,6 +52,9 @@ struct BiosKey {
   uint8_t scan = 0;
   bool ctrl_break = false;  // the Ctrl-Break combination
 };
+
+// The key as the frontend boundary's input event.
+InputEvent KeyEvent(const BiosKey& key);
 
 // Fn as a key (1 to 12); F1 for anything else.
 PcKey FunctionKey(int number);

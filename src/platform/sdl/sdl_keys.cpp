@@ -54,15 +54,6 @@ constexpr std::array<std::pair<SDL_Scancode, SDL_Scancode>, 10> kKeypadAsGrey = 
     {SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_DELETE},
 }};
 
-InputEvent Key(BiosKey key) {
-  InputEvent event;
-  event.kind = InputEvent::Kind::Key;
-  event.ascii = key.ascii;
-  event.scan = key.scan;
-  event.ctrl_break = key.ctrl_break;
-  return event;
-}
-
 uint8_t ModifiersOf(uint16_t modifiers) {
   uint8_t held = 0;
   if (modifiers & KMOD_SHIFT) held |= kShiftHeld;
@@ -82,7 +73,7 @@ SDL_Scancode KeypadAsGrey(SDL_Scancode scancode, uint16_t modifiers) {
 std::optional<InputEvent> FromTable(SDL_Scancode scancode, uint8_t held) {
   for (auto [sdl_key, pc_key] : kKeys) {
     if (sdl_key != scancode) continue;
-    if (std::optional<BiosKey> key = KeyWithModifiers(pc_key, held)) return Key(*key);
+    if (std::optional<BiosKey> key = KeyWithModifiers(pc_key, held)) return KeyEvent(*key);
     return std::nullopt;
   }
   return std::nullopt;
@@ -93,18 +84,18 @@ std::optional<InputEvent> FromTable(SDL_Scancode scancode, uint8_t held) {
 std::optional<InputEvent> LetterCombination(SDL_Scancode scancode, SDL_Keycode keycode,
                                             uint8_t held) {
   char place = static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
-  if (held & kAltHeld) return Key(*AltCharacter(place));
+  if (held & kAltHeld) return KeyEvent(*AltCharacter(place));
   if (!(held & kCtrlHeld)) return std::nullopt;
   char letter = place;
   if (keycode >= SDLK_a && keycode <= SDLK_z) letter = static_cast<char>(keycode);
-  return Key(CtrlLetter(letter, TypedScan(static_cast<uint8_t>(place))));
+  return KeyEvent(CtrlLetter(letter, TypedScan(static_cast<uint8_t>(place))));
 }
 
 }  // namespace
 
 std::optional<InputEvent> KeyFromSdl(SDL_Scancode scancode, SDL_Keycode keycode,
                                      uint16_t modifiers) {
-  if (scancode == SDL_SCANCODE_PAUSE && (modifiers & KMOD_CTRL)) return Key(CtrlBreak());
+  if (scancode == SDL_SCANCODE_PAUSE && (modifiers & KMOD_CTRL)) return KeyEvent(CtrlBreak());
   uint8_t held = ModifiersOf(modifiers);
   if ((held & kCtrlHeld) && (held & kAltHeld)) return std::nullopt;
   bool letter = scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z;
@@ -119,7 +110,7 @@ std::vector<InputEvent> TextKeys(std::string_view utf8) {
   std::vector<InputEvent> keys;
   for (size_t pos = 0; pos < utf8.size();) {
     char32_t ch = NextUtf8(utf8, pos);
-    if (std::optional<uint8_t> code = CodePageFromUnicode(ch)) keys.push_back(Key({*code, 0}));
+    if (std::optional<uint8_t> code = CodePageFromUnicode(ch)) keys.push_back(KeyEvent({*code, 0}));
   }
   return keys;
 }

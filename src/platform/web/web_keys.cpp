@@ -1,114 +1,97 @@
 #include "platform/web/web_keys.h"
 
 #include "platform/codepage.h"
+#include "platform/pc_keys.h"
 
 namespace platform::web {
 namespace {
 
-enum Shift : uint8_t { kPlain, kShift, kCtrl, kAlt };
-
-// One named key: the BIOS's (ascii, scan) with no modifier, Shift, Ctrl and
-// Alt; a pair of zeros where the BIOS gives nothing.
-struct BiosKey {
-  std::string_view key;
-  uint8_t codes[4][2];
+// The DOM key names (KeyboardEvent.key, which already follows Num Lock:
+// the keypad's 8 is "ArrowUp" with Num Lock off) that are PC keys of their
+// own. F11 stays the browser's full-screen key.
+constexpr std::pair<std::string_view, PcKey> kKeys[] = {
+    {"Escape", PcKey::Esc},
+    {"Enter", PcKey::Enter},
+    {"Backspace", PcKey::Backspace},
+    {"Tab", PcKey::Tab},
+    {"F1", PcKey::F1},
+    {"F2", PcKey::F2},
+    {"F3", PcKey::F3},
+    {"F4", PcKey::F4},
+    {"F5", PcKey::F5},
+    {"F6", PcKey::F6},
+    {"F7", PcKey::F7},
+    {"F8", PcKey::F8},
+    {"F9", PcKey::F9},
+    {"F10", PcKey::F10},
+    {"F12", PcKey::F12},
+    {"Home", PcKey::Home},
+    {"ArrowUp", PcKey::Up},
+    {"PageUp", PcKey::PgUp},
+    {"ArrowLeft", PcKey::Left},
+    {"ArrowRight", PcKey::Right},
+    {"End", PcKey::End},
+    {"ArrowDown", PcKey::Down},
+    {"PageDown", PcKey::PgDn},
+    {"Insert", PcKey::Ins},
+    {"Delete", PcKey::Del},
 };
 
-// Scan codes of the PC keyboard (set 1) as INT 16h returns them. F11 stays
-// the browser's full-screen key.
-constexpr BiosKey kKeys[] = {
-    {"Escape", {{27, 1}, {27, 1}, {27, 1}, {0, 1}}},
-    {"Enter", {{13, 28}, {13, 28}, {10, 28}, {0, 28}}},
-    {"Backspace", {{8, 14}, {8, 14}, {127, 14}, {0, 14}}},
-    {"Tab", {{9, 15}, {0, 15}, {0, 148}, {0, 165}}},
-    {"F1", {{0, 59}, {0, 84}, {0, 94}, {0, 104}}},
-    {"F2", {{0, 60}, {0, 85}, {0, 95}, {0, 105}}},
-    {"F3", {{0, 61}, {0, 86}, {0, 96}, {0, 106}}},
-    {"F4", {{0, 62}, {0, 87}, {0, 97}, {0, 107}}},
-    {"F5", {{0, 63}, {0, 88}, {0, 98}, {0, 108}}},
-    {"F6", {{0, 64}, {0, 89}, {0, 99}, {0, 109}}},
-    {"F7", {{0, 65}, {0, 90}, {0, 100}, {0, 110}}},
-    {"F8", {{0, 66}, {0, 91}, {0, 101}, {0, 111}}},
-    {"F9", {{0, 67}, {0, 92}, {0, 102}, {0, 112}}},
-    {"F10", {{0, 68}, {0, 93}, {0, 103}, {0, 113}}},
-    {"F12", {{0, 134}, {0, 136}, {0, 138}, {0, 140}}},
-    {"Home", {{0, 71}, {0, 71}, {0, 119}, {0, 151}}},
-    {"ArrowUp", {{0, 72}, {0, 72}, {0, 141}, {0, 152}}},
-    {"PageUp", {{0, 73}, {0, 73}, {0, 132}, {0, 153}}},
-    {"ArrowLeft", {{0, 75}, {0, 75}, {0, 115}, {0, 155}}},
-    {"ArrowRight", {{0, 77}, {0, 77}, {0, 116}, {0, 157}}},
-    {"End", {{0, 79}, {0, 79}, {0, 117}, {0, 159}}},
-    {"ArrowDown", {{0, 80}, {0, 80}, {0, 145}, {0, 160}}},
-    {"PageDown", {{0, 81}, {0, 81}, {0, 118}, {0, 161}}},
-    {"Insert", {{0, 82}, {0, 82}, {0, 146}, {0, 162}}},
-    {"Delete", {{0, 83}, {0, 83}, {0, 147}, {0, 163}}},
-};
-
-// Set-1 scan codes of the letter keys A..Z and the digit row 1..0, by their
-// place on the keyboard (DOM codes "KeyA", "Digit1").
-constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-constexpr uint8_t kCtrlCScan = 46;
-constexpr uint8_t kSpaceScan = 57;
-
-InputEvent Key(uint8_t ascii, uint8_t scan) {
-  InputEvent event;
-  event.kind = InputEvent::Kind::Key;
-  event.ascii = ascii;
-  event.scan = scan;
-  return event;
+uint8_t HeldOf(uint8_t modifiers) {
+  uint8_t held = 0;
+  if (modifiers & kDomShift) held |= kShiftHeld;
+  if (modifiers & kDomCtrl) held |= kCtrlHeld;
+  if (modifiers & kDomAlt) held |= kAltHeld;
+  return held;
 }
 
-Shift ShiftOf(uint8_t modifiers) {
-  if (modifiers & kDomAlt) return kAlt;
-  if (modifiers & kDomCtrl) return kCtrl;
-  if (modifiers & kDomShift) return kShift;
-  return kPlain;
-}
-
-std::optional<InputEvent> Named(std::string_view key, Shift shift) {
-  for (const BiosKey& entry : kKeys) {
-    if (entry.key != key) continue;
-    const uint8_t* code = entry.codes[shift];
-    if (code[0] == 0 && code[1] == 0) return std::nullopt;
-    return Key(code[0], code[1]);
+std::optional<InputEvent> Named(std::string_view code, std::string_view key, uint8_t held) {
+  for (auto [name, pc_key] : kKeys) {
+    if (name != key) continue;
+    if (pc_key == PcKey::Enter && code == "NumpadEnter") pc_key = PcKey::KeypadEnter;
+    if (std::optional<BiosKey> bios = KeyWithModifiers(pc_key, held)) return KeyEvent(*bios);
+    return std::nullopt;
   }
   return std::nullopt;
 }
 
-// The letter of a "KeyA".."KeyZ" code, 0 for other keys.
-char LetterOf(std::string_view code) {
-  if (code.size() != 4 || !code.starts_with("Key")) return 0;
-  char letter = code[3];
-  return letter >= 'A' && letter <= 'Z' ? letter : 0;
-}
-
-// Ctrl with a letter types its control code (Ctrl-C is the break); Alt with
-// a letter gives the letter key's scan code alone.
-std::optional<InputEvent> LetterCombination(std::string_view code, Shift shift) {
-  char letter = LetterOf(code);
-  if (letter == 0) return std::nullopt;
-  uint8_t scan = kLetterScan[letter - 'A'];
-  if (shift == kAlt) return Key(0, scan);
-  if (letter == 'C') {
-    InputEvent event = Key(3, kCtrlCScan);
-    event.ctrl_break = true;
-    return event;
+// The place of a letter or digit-row key ("KeyA", "Digit1", "Minus") as the
+// character it types on a US layout, 0 for other keys.
+char PlaceOf(std::string_view code) {
+  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
+    return static_cast<char>(code[3] - 'A' + 'a');
   }
-  return Key(static_cast<uint8_t>(letter - 'A' + 1), scan);
+  if (code.size() == 6 && code.starts_with("Digit")) return code[5];
+  if (code == "Minus") return '-';
+  if (code == "Equal") return '=';
+  return 0;
 }
 
-// One typed character: its code-page byte, with the scan code of its key.
-std::optional<InputEvent> Typed(std::string_view code, std::string_view key) {
+// Ctrl with a letter key, Alt with a letter or digit-row key. The letter is
+// the layout's where it is one, the scan code the key's place.
+std::optional<InputEvent> LetterCombination(std::string_view code, std::string_view key,
+                                            uint8_t held) {
+  char place = PlaceOf(code);
+  if (place == 0) return std::nullopt;
+  if (held & kAltHeld) {
+    if (std::optional<BiosKey> bios = AltCharacter(place)) return KeyEvent(*bios);
+    return std::nullopt;
+  }
+  if (place < 'a' || place > 'z') return std::nullopt;
+  char letter = place;
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') letter = key[0];
+  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') letter = static_cast<char>(key[0] + 32);
+  return KeyEvent(CtrlLetter(letter, TypedScan(static_cast<uint8_t>(place))));
+}
+
+// One typed character in the code page, with the scan code of its key.
+std::optional<InputEvent> Typed(std::string_view key) {
   size_t at = 0;
   char32_t ch = NextUtf8(key, at);
   if (at != key.size()) return std::nullopt;  // a name such as "Shift", not a character
-  std::optional<uint8_t> byte = CodePageFromUnicode(ch);
-  if (!byte) return std::nullopt;
-  uint8_t scan = 0;
-  if (char letter = LetterOf(code)) scan = kLetterScan[letter - 'A'];
-  if (*byte == ' ') scan = kSpaceScan;
-  return Key(*byte, scan);
+  std::optional<uint8_t> code = CodePageFromUnicode(ch);
+  if (!code) return std::nullopt;
+  return KeyEvent({*code, TypedScan(*code)});
 }
 
 }  // namespace
@@ -117,12 +100,14 @@ std::optional<InputEvent> KeyFromDom(std::string_view code, std::string_view key
                                      uint8_t modifiers) {
   // The desktop's and the browser's own combinations.
   if (modifiers & kDomMeta) return std::nullopt;
-  // AltGr types characters (on some systems it reports Ctrl and Alt too).
-  if (modifiers & kDomAltGraph) modifiers &= ~(kDomCtrl | kDomAlt);
-  Shift shift = ShiftOf(modifiers);
-  if (std::optional<InputEvent> named = Named(key, shift)) return named;
-  if (shift == kCtrl || shift == kAlt) return LetterCombination(code, shift);
-  return Typed(code, key);
+  if (code == "Pause" && (modifiers & kDomCtrl)) return KeyEvent(CtrlBreak());
+  // AltGr types characters (some systems report it as Ctrl and Alt as well).
+  if (modifiers & kDomAltGraph) modifiers &= static_cast<uint8_t>(~(kDomCtrl | kDomAlt));
+  uint8_t held = HeldOf(modifiers);
+  if ((held & kCtrlHeld) && (held & kAltHeld)) return std::nullopt;
+  if (std::optional<InputEvent> named = Named(code, key, held)) return named;
+  if (held & (kCtrlHeld | kAltHeld)) return LetterCombination(code, key, held);
+  return Typed(key);
 }
 
 }  // namespace platform::web
