@@ -47,22 +47,37 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-// Every file the reader can open, as this issue folder holds it (its own
-// spelling), relative to the folder; each once.
-std::vector<std::string> IssueFilesFound(const std::string& issue_dir) {
-  std::vector<IssueFile> wanted = IssueArticles();
-  for (const IssueFile& picture : IssuePictures()) wanted.push_back(picture);
-  std::set<std::string> found;
-  for (const IssueFile& file : wanted) {
-    std::string path = FindInIssue(issue_dir, file.dos_path);
-    if (path.empty()) {
-      std::fprintf(stderr, "zara10-tool: warning: %s (%s) is missing; left out\n",
-                   file.dos_path.c_str(), file.named_by.c_str());
-      continue;
+// A file of the issue, opened as the reader opens it, read whole.
+bool ReadIssueFile(const std::string& issue_dir, const IssueFile& file, std::string& bytes) {
+  IssueFileOpen open = OpenIssueFile(issue_dir, file.dos_path);
+  std::string problem = open.problem;
+  if (open.fd) {
+    char buffer[1 << 16];
+    size_t got = 0;
+    bytes.clear();
+    while (ReadSome(open.fd.get(), buffer, sizeof buffer, got) && got > 0) {
+      bytes.append(buffer, got);
+      if (bytes.size() > kMaxWholeInput) break;
     }
-    found.insert(fs::path(path).lexically_relative(issue_dir).generic_string());
+    if (got == 0 && bytes.size() <= kMaxWholeInput) return true;
+    problem = "read error";
   }
-  return {found.begin(), found.end()};
+  // A missing file is missed by the page's reader as by the native one.
+  if (problem != "missing") {
+    std::fprintf(stderr, "zara10-tool: warning: %s (%s): left out of read/: %s\n",
+                 file.dos_path.c_str(), file.named_by.c_str(), problem.c_str());
+  }
+  return false;
+}
+
+// "DAT\HOBBIT.DAT" as the page's path "DAT/HOBBIT.DAT": the page's reader
+// finds it as every reader does, without regard to case.
+std::string PagePath(const std::string& dos_path) {
+  std::string path = dos_path;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
 }
 
 }  // namespace
@@ -89,12 +104,18 @@ bool ExportWebReader(const std::string& issue_dir, const std::string& web_files,
   for (const char* name : kWebFiles) {
     if (!Copy(fs::path(web_files) / name, fs::path(out_dir) / name, message)) return false;
   }
+  std::vector<IssueFile> files = IssueArticles();
+  for (const IssueFile& picture : IssuePictures()) files.push_back(picture);
+  std::set<std::string> done;
   std::string manifest = "{\"files\": [";
-  bool first = true;
-  for (const std::string& relative : IssueFilesFound(issue_dir)) {
-    if (!Copy(fs::path(issue_dir) / relative, fs::path(out_dir) / relative, message)) return false;
-    manifest += (first ? "\n  " : ",\n  ") + JsonString(relative);
-    first = false;
+  for (const IssueFile& file : files) {
+    std::string path = PagePath(file.dos_path), bytes;
+    if (!done.insert(path).second || !ReadIssueFile(issue_dir, file, bytes)) continue;
+    fs::path target = fs::path(out_dir) / path;
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    if (!WriteFileBytes(target.string(), bytes, message)) return false;
+    manifest += (manifest.back() == '[' ? "\n  " : ",\n  ") + JsonString(path);
   }
   manifest += "\n]}\n";
   return WriteFileBytes((fs::path(out_dir) / "manifest.json").string(), manifest, message);

@@ -1,7 +1,9 @@
 #include "platform/beneath.h"
 
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
 #include <linux/openat2.h>
+#endif
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -61,6 +63,13 @@ std::atomic<bool> kernel_refused{false};  // openat2 missing or filtered: walk f
 // filters it (EPERM, E2BIG); the walk then gives the same answers.
 BeneathFd ByKernel(int root, std::string_view path, int flags, mode_t mode, bool want_dir,
                    bool& refused) {
+#ifdef __EMSCRIPTEN__
+  // A browser page's file system has no such call: the walk answers.
+  (void)root, (void)path, (void)flags, (void)mode, (void)want_dir;
+  refused = true;
+  kernel_refused = true;
+  return BeneathFd(OpenFailure::NotFound);
+#else
   std::string name(path.empty() ? "." : path);
   open_how how{};
   how.flags = static_cast<uint64_t>(flags | kAlways);
@@ -73,6 +82,7 @@ BeneathFd ByKernel(int root, std::string_view path, int flags, mode_t mode, bool
   refused = fd < 0 && (errno == ENOSYS || errno == EPERM || errno == E2BIG);
   if (refused && errno == ENOSYS) kernel_refused = true;
   return Checked(static_cast<int>(fd), want_dir);
+#endif
 }
 
 std::deque<std::string> SplitNames(std::string_view path) {
