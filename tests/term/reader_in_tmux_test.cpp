@@ -38,7 +38,7 @@ class ReaderInTmux {
  public:
   // frontend: how the reader is told to use the terminal.
   ReaderInTmux(int columns, int rows, const std::string& frontend = "--frontend=term")
-      : top_((rows - 25) / 2), left_((columns - 80) / 2) {
+      : top_(rows >= 25 ? (rows - 25) / 2 : rows - 25), left_((columns - 80) / 2) {
     for (viewer_test::Issue* issue : {&issue_, &twin_})
       issue->Article("BEVEZET.DAT", ArticleLines());
     std::string command = "cd " + issue_.path() + " && stty -g > before; " +
@@ -81,6 +81,17 @@ class ReaderInTmux {
       return difference.empty();
     });
     EXPECT_EQ(difference, "") << "after '" << what << "' (script:" << script_ << ")";
+  }
+
+  // Row 1 of what the headless reader shows now, its blanks made one.
+  std::string TitleBar() {
+    std::string row = test::ScreenLines(twin_.Read("s.txt")).at(0), title;
+    for (char c : row) {
+      if (c == ' ' && (title.empty() || title.back() == ' ')) continue;
+      title += c;
+    }
+    while (!title.empty() && title.back() == ' ') title.pop_back();
+    return title;
   }
 
   // The bookmark file the headless reader leaves after the same input.
@@ -157,6 +168,49 @@ TEST(ReaderInTmux, ShiftFKeysSetAndOpenABookmark) {
   reader.tmux().SendKeys({"Escape"});
   ASSERT_TRUE(reader.Ended("0"));
   EXPECT_EQ(reader.issue().Read("ZARA10.KJL"), bookmarks);
+}
+
+// Most terminals open at 80x24, and tmux cannot be resized from inside: the
+// screen shows without its first row, whose text is the pane's title, and
+// clicks land on the cell under them.
+TEST(ReaderInTmux, UsableInAnEightyByTwentyFourTerminal) {
+  ReaderInTmux reader(80, 24);
+  reader.Start();
+  EXPECT_EQ(reader.tmux().Display("#{pane_title}"), "Kvarn Ultra X.");
+  // The third entry's bar is grid row 10, the terminal's row 9.
+  reader.Do({{"-l", "\x1b[<0;40;9M\x1b[<0;40;9m"}, "click 40 10"});
+  reader.Do({{"Escape"}, "Esc"});
+  reader.Do({{"Home", "Enter"}, "Home Enter"});  // the article, its status line on row 24
+  EXPECT_EQ(reader.tmux().Screen().size(), 24u);
+  std::string title = reader.TitleBar();
+  EXPECT_TRUE(test::Tmux::WaitUntil([&] {
+    return reader.tmux().Display("#{pane_title}") == title;
+  })) << reader.tmux().Display("#{pane_title}")
+      << " / " << title;
+  reader.Do({{"NPage"}, "PgDn"});
+  // "Vissza" on the status line (grid row 25) leaves the article.
+  reader.Do({{"-l", "\x1b[<0;42;24M\x1b[<0;42;24m"}, "click 42 25"});
+  EXPECT_EQ(reader.tmux().Display("#{pane_title}"), "Kvarn Ultra X.");
+  // The appearance editor: a class chosen, a part, a colour.
+  reader.Do({{"End", "Up", "Enter", "Down", "Enter"}, "End Up Enter Down Enter"});
+  reader.Do({{"Down", "Enter"}, "Down Enter"});
+  reader.Do({{"Down", "Enter"}, "Down Enter"});
+  reader.Do({{"Escape", "Escape"}, "Esc Esc"});
+  kill(reader.Pid(), SIGTERM);
+  ASSERT_TRUE(reader.Ended("0"));
+  reader.ExpectTerminalRestored();
+}
+
+// Below 80x24 the notice says that Esc quits, and it does: as a quit
+// request, which keeps the session's bookmarks and gives the terminal back.
+TEST(ReaderInTmux, EscQuitsUnderTheNoticeOfATooSmallTerminal) {
+  ReaderInTmux reader(60, 20);
+  reader.issue().Write("go", "");
+  ASSERT_TRUE(reader.tmux().WaitForText("Press Esc to quit"));
+  reader.tmux().SendKeys({"Escape"});
+  ASSERT_TRUE(reader.Ended("0"));
+  reader.ExpectTerminalRestored();
+  EXPECT_EQ(reader.issue().Read("ZARA10.KJL"), std::string(50, '\0'));
 }
 
 TEST(ReaderInTmux, CentredInALargerTerminalWithTheMouse) {

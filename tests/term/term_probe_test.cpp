@@ -228,9 +228,14 @@ TEST(TermProbe, CrashStillRestoresTheTerminal) {
 TEST(TermProbe, SmallTerminalShowsANoticeUntilResized) {
   ProbeSession probe(60, 20);
   probe.dir().Write("go", "");
-  ASSERT_TRUE(
-      probe.tmux().WaitForText("at least 80\xC3\x97"
-                               "25"));
+  ASSERT_TRUE(probe.tmux().WaitForText("Press Esc to quit"));
+  // Wrapped to the width, with the size needed and the size now.
+  std::vector<std::string> screen = probe.tmux().Screen();
+  ASSERT_GE(screen.size(), 3u);
+  EXPECT_EQ(RightTrimmed(screen[0]), "zara10 needs a terminal of at least 80×24; this one is");
+  EXPECT_EQ(RightTrimmed(screen[1]),
+            "60×20. Press Esc to quit, or make the terminal larger (80×25");
+  EXPECT_EQ(RightTrimmed(screen[2]), "shows every row).");
   probe.tmux().SendKeys({"x"});  // the program goes on underneath
   EXPECT_EQ(probe.Events(1).at(0), "key 120 0");
   probe.tmux().Resize(80, 25);

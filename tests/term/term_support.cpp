@@ -96,6 +96,7 @@ std::string CompareWithDump(const TermScreen& screen, int top, int left,
   if (lines.size() != 25 || attrs_dump.empty()) return "no dump";
   int pointer_cells = 0;
   for (int row = 1; row <= 25; ++row) {
+    if (top + row - 1 < 0) continue;  // a row the terminal leaves out
     size_t at = 0;
     for (int column = 1; column <= 80; ++column) {
       char32_t glyph = platform::NextUtf8(lines[row - 1], at);

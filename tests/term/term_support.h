@@ -21,6 +21,7 @@ TermScreen ParseCapture(const std::string& capture);
 // How the grid of a headless `screen`/`attrs` dump differs from the
 // terminal's cells with the grid's top-left at (top, left), 0-based; "" when
 // it does not. One cell may show the mouse pointer (its attribute inverted).
+// A negative top leaves the grid's first rows out (an 80x24 terminal).
 std::string CompareWithDump(const TermScreen& screen, int top, int left,
                             const std::string& screen_dump, const std::string& attrs_dump);
 

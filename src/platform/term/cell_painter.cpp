@@ -77,13 +77,17 @@ void CellPainter::Paint(const CellGrid& cells, std::string& out) {
 // old ones by scrolling, and scrolls it when that saves enough drawing.
 bool CellPainter::Scroll(const CellGrid& cells, std::string& out) {
   if (!std::all_of(known_.begin(), known_.end(), [](bool known) { return known; })) return false;
+  // Only rows the terminal shows can scroll (a grid taller than the
+  // terminal leaves its first rows out).
+  int first_shown = std::max(0, -top_);
+  int last_shown = std::min(kGridRows, terminal_rows_ - top_) - 1;
   int best_gain = 0, best_shift = 0, best_first = 0, best_last = 0;
   for (int shift = -(kGridRows - 1); shift <= kGridRows - 1; ++shift) {
     if (shift == 0) continue;
     int run_first = -1, gain = 0;
-    for (int row = 0; row <= kGridRows; ++row) {
+    for (int row = first_shown; row <= last_shown + 1; ++row) {
       int old_row = row + shift;
-      bool match = row < kGridRows && old_row >= 0 && old_row < kGridRows &&
+      bool match = row <= last_shown && old_row >= first_shown && old_row <= last_shown &&
                    RowsEqual(cells, row, shown_, old_row);
       if (match) {
         if (run_first < 0) {
@@ -202,7 +206,7 @@ void CellPainter::WriteCell(int index, const PaintCell& cell, std::string& out) 
   int column = left_ + index % kGridColumns;
   shown_[index] = cell;
   known_[index] = true;
-  if (row >= terminal_rows_ || column >= terminal_columns_) return;
+  if (row < 0 || row >= terminal_rows_ || column >= terminal_columns_) return;
   MoveTo(row, column, out);
   SetStyle(cell.style, out);
   char32_t glyph = (cell.style & kStyleHidden) ? U' ' : CodePageGlyph(cell.code);
@@ -218,6 +222,7 @@ void CellPainter::WriteCell(int index, const PaintCell& cell, std::string& out) 
 }
 
 void CellPainter::PlaceCursor(bool visible, int row, int column, std::string& out) {
+  visible = visible && top_ + row >= 0 && top_ + row < terminal_rows_;
   if (visible) {
     MoveTo(top_ + row, left_ + column, out);
     if (cursor_visible_ != 1) out += caps_.show_cursor;

@@ -39,8 +39,10 @@ class CellPainter {
  public:
   explicit CellPainter(PainterCaps caps = {});
 
-  // Where the grid sits in a terminal of this size (all 0-based). The next
-  // Paint clears the terminal and draws every cell.
+  // Where the grid sits in a terminal of this size (all 0-based). A
+  // negative top leaves the grid's first rows out, for a terminal that has
+  // fewer rows than the grid. The next Paint clears the terminal and draws
+  // every cell.
   void Place(int top, int left, int terminal_rows, int terminal_columns);
   // The terminal lost what it showed (a picture, a notice): clear and draw
   // everything next time.

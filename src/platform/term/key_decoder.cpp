@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/codepage.h"
+#include "platform/term/csi_numbers.h"
 
 namespace platform::term {
 namespace {
@@ -84,19 +85,6 @@ std::optional<NamedKey> LetterKey(char final) {
     default:
       return std::nullopt;
   }
-}
-
-// Numbers of a parameter string "a;b;c"; empty fields count as 0.
-std::vector<int> Numbers(std::string_view params) {
-  std::vector<int> numbers(1, 0);
-  for (char c : params) {
-    if (c == ';') {
-      numbers.push_back(0);
-    } else if (c >= '0' && c <= '9' && numbers.back() < 100000) {
-      numbers.back() = numbers.back() * 10 + (c - '0');
-    }
-  }
-  return numbers;
 }
 
 // xterm sends the modifiers as 1 + bits; none (or 0) means 1.
@@ -309,14 +297,14 @@ KeyDecoder::Step KeyDecoder::ParseCsi(size_t pos) const {
   std::string_view params(buffer_.data() + params_begin, params_end - params_begin);
   if (params.starts_with('<')) {
     if (final != 'M' && final != 'm') return step;
-    std::vector<int> n = Numbers(params.substr(1));
+    std::vector<int> n = CsiNumbers(params.substr(1));
     if (n.size() < 3) return step;
     Step mouse = MouseReport(n[0], n[1], n[2], final == 'm');
     mouse.length = step.length;
     return mouse;
   }
   if (!params.empty() && (params[0] < '0' || params[0] > ';')) return step;  // private: ignored
-  std::vector<int> n = Numbers(params);
+  std::vector<int> n = CsiNumbers(params);
   std::optional<NamedKey> key;
   uint8_t modifiers = Modifiers(n.size() > 1 ? n[1] : 0);
   switch (final) {

@@ -12,8 +12,10 @@ namespace platform::term {
 namespace {
 
 constexpr int kVgaWidth = 320, kVgaHeight = 200;
-// When the terminal does not tell its cell size in pixels.
-constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
+// When the terminal tells its cell size in pixels neither through the
+// window size nor in answer to the reports: a typical monospace cell, a
+// little narrower than 1:2 (xfce4-terminal's default font draws 3:7).
+constexpr int kDefaultCellWidth = 9, kDefaultCellHeight = 20;
 
 void AppendPosition(std::string& out, int row, int column) {
   out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";

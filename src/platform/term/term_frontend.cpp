@@ -22,6 +22,9 @@ constexpr int kLongestEscapeWaitMs = 2000;
 // last one took to go out, so that a fade skips frames on a slow terminal
 // instead of queueing them.
 constexpr int kPictureMinIntervalMs = 40;
+// How long a terminal may take to answer the pixel-size questions; one that
+// stays silent costs this much at start.
+constexpr int kPixelQueryWaitMs = 200;
 constexpr int kPictureMaxIntervalMs = 1000;
 
 int EscapeWaitMs() {
@@ -75,6 +78,9 @@ TermFrontend::~TermFrontend() {
 
 bool TermFrontend::Start(std::string& error) {
   if (!terminal_.Open(caps_, caps_.mouse, error)) return false;
+  TerminalSize size = terminal_.Size();
+  if (size.rows < kGridRows || size.columns < kGridColumns) AskForFullSize(size);
+  if (size.pixel_width <= 0 || size.pixel_height <= 0) QueryPixelSize(size);
   PictureCaps picture_caps = DetectPictureCaps();
   picture_caps.terminal_colours = caps_.colours;
   picture_ = std::make_unique<PicturePainter>(
@@ -89,11 +95,53 @@ int64_t TermFrontend::NowMs() const {
       .count();
 }
 
+// Most terminals open at 80x24: ask for the one more row (xterm's window
+// operations; terminals that do not resize ignore it). Whether it worked
+// shows only in the size the terminal reports afterwards.
+void TermFrontend::AskForFullSize(const TerminalSize& size) {
+  asked_from_ = size;
+  asked_to_.columns = std::max(size.columns, kGridColumns);
+  asked_to_.rows = std::max(size.rows, kGridRows);
+  asked_resize_ = terminal_.Write(ResizeSequence(asked_to_.columns, asked_to_.rows));
+}
+
+void TermFrontend::QueryPixelSize(const TerminalSize& size) {
+  if (!terminal_.Write(kPixelQuery)) return;
+  PixelReplies replies;
+  std::string pending, typed;
+  int64_t deadline_ms = NowMs() + kPixelQueryWaitMs;
+  for (int64_t now_ms = NowMs(); !replies.done && now_ms < deadline_ms; now_ms = NowMs()) {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, static_cast<int>(deadline_ms - now_ms)) <= 0) continue;
+    char bytes[256];
+    ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n <= 0) break;
+    TakePixelReplies(std::string_view(bytes, static_cast<size_t>(n)), pending, replies, typed);
+  }
+  // Keys typed meanwhile are the user's, and so is what no reply finished.
+  typed += pending;
+  if (!typed.empty()) decoder_.Feed(typed, NowMs());
+  CellPixelsFromReplies(replies, size.columns, size.rows, cell_width_, cell_height_);
+}
+
 void TermFrontend::Layout() {
   size_ = terminal_.Size();
-  too_small_ = size_.rows < kGridRows || size_.columns < kGridColumns;
-  painter_.Place(std::max(0, (size_.rows - kGridRows) / 2),
-                 std::max(0, (size_.columns - kGridColumns) / 2), size_.rows, size_.columns);
+  if ((size_.pixel_width <= 0 || size_.pixel_height <= 0) && cell_width_ > 0) {
+    size_.pixel_width = cell_width_ * size_.columns;
+    size_.pixel_height = cell_height_ * size_.rows;
+  }
+  if (asked_resize_ && !size_restore_added_ && size_.rows == asked_to_.rows &&
+      size_.columns == asked_to_.columns) {
+    terminal_.AlsoOnRestore(ResizeSequence(asked_from_.columns, asked_from_.rows));
+    size_restore_added_ = true;
+  }
+  bool fits = size_.rows >= kGridRows && size_.columns >= kGridColumns;
+  short_ = !fits && size_.rows >= kLeastRows && size_.columns >= kLeastColumns;
+  too_small_ = !fits && !short_;
+  // One row short, the grid's first row is left out: the title bar, whose
+  // text the window title shows instead.
+  int top = short_ ? kLeastRows - kGridRows : std::max(0, (size_.rows - kGridRows) / 2);
+  painter_.Place(top, std::max(0, (size_.columns - kGridColumns) / 2), size_.rows, size_.columns);
   picture_->Resize(size_);
   picture_on_screen_ = false;
   notice_shown_ = false;
@@ -133,21 +181,38 @@ void TermFrontend::ShowText() {
     painter_.Forget();
   }
   if (too_small_) {
-    if (notice_shown_) return;
-    out_ += "\x1b[0m\x1b[H\x1b[2J";
-    out_ +=
-        "zara10 needs a terminal of at least 80\xC3\x97"
-        "25; this one is " +
-        std::to_string(size_.columns) + "\xC3\x97" + std::to_string(size_.rows) + ".";
-    out_ += caps_.hide_cursor;
-    painter_.Forget();
-    notice_shown_ = true;
+    ShowNotice();
     return;
   }
+  if (short_) ShowTitle();
   BuildGrid(shown_.state, grid_);
   painter_.Paint(grid_, out_);
   CursorLook cursor = CursorOf(shown_.state);
   painter_.PlaceCursor(cursor.shown, cursor.row, cursor.column, out_);
+}
+
+void TermFrontend::ShowNotice() {
+  if (notice_shown_) return;
+  out_ += "\x1b[0m\x1b[H\x1b[2J";
+  std::vector<std::string> lines = SmallTerminalNotice(size_.columns, size_.rows);
+  for (size_t row = 0; row < lines.size(); ++row) {
+    out_ += "\x1b[" + std::to_string(row + 1) + ";1H" + lines[row];
+  }
+  out_ += caps_.hide_cursor;
+  painter_.Forget();
+  notice_shown_ = true;
+}
+
+void TermFrontend::ShowTitle() {
+  std::string title = TitleOfRow(shown_.text.data());
+  if (title == title_) return;
+  if (!title_pushed_) {
+    out_ += kPushTitle;
+    terminal_.AlsoOnRestore(kPopTitle);
+    title_pushed_ = true;
+  }
+  out_ += SetTitleSequence(title);
+  title_ = title;
 }
 
 void TermFrontend::ShowPicture(int64_t now_ms) {
@@ -186,6 +251,12 @@ void TermFrontend::Queue(const TermInput& input) {
       closed_ = true;
       return;
     case TermInput::Kind::Key:
+      // Under the notice of a too small terminal Esc quits, as it says:
+      // what the program would do with it cannot be seen.
+      if (too_small_ && input.ascii == 27) {
+        event.kind = InputEvent::Kind::Quit;
+        break;
+      }
       event.kind = InputEvent::Kind::Key;
       event.ascii = input.ascii;
       event.scan = input.scan;

@@ -1,5 +1,6 @@
 // The terminal frontend: the emulated PC's screen in any UTF-8 terminal of
-// at least 80x25, keys and mouse from it, pictures through libchafa.
+// at least 80x25 (or 80x24, without the title bar's row), keys and mouse
+// from it, pictures through libchafa.
 #pragma once
 
 #include <array>
@@ -14,6 +15,8 @@
 #include "platform/term/cell_painter.h"
 #include "platform/term/key_decoder.h"
 #include "platform/term/picture_painter.h"
+#include "platform/term/pixel_query.h"
+#include "platform/term/short_terminal.h"
 #include "platform/term/term_caps.h"
 #include "platform/term/terminal.h"
 
@@ -37,7 +40,11 @@ class TermFrontend : public Frontend {
 
  private:
   int64_t NowMs() const;
+  void AskForFullSize(const TerminalSize& size);
+  void QueryPixelSize(const TerminalSize& size);
   void Layout();
+  void ShowNotice();
+  void ShowTitle();
   void Show();
   void ShowText();
   void ShowPicture(int64_t now_ms);
@@ -63,6 +70,14 @@ class TermFrontend : public Frontend {
 
   TerminalSize size_;
   bool too_small_ = false;
+  bool short_ = false;  // 24 rows: grid row 1 goes to the window title
+  std::string title_;   // the window title set last
+  bool title_pushed_ = false;
+  int cell_width_ = 0, cell_height_ = 0;  // pixels, when the terminal answered
+  // The resize the frontend asked for, from what size; the old size is put
+  // back at the end once the terminal really took the new one.
+  bool asked_resize_ = false, size_restore_added_ = false;
+  TerminalSize asked_from_, asked_to_;
   bool notice_shown_ = false;
   bool picture_on_screen_ = false;
   bool picture_pending_ = false;  // a newer picture state than the one shown

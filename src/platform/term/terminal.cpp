@@ -189,6 +189,14 @@ void Terminal::Close() {
   RemoveHandlers();
 }
 
+void Terminal::AlsoOnRestore(std::string_view bytes) {
+  if (!open_ || saved.restore_length + bytes.size() > sizeof saved.restore) return;
+  // The bytes go in before the length grows: a signal handler that restores
+  // in between writes the old sequence whole.
+  std::memcpy(saved.restore + saved.restore_length, bytes.data(), bytes.size());
+  saved.restore_length += bytes.size();
+}
+
 TerminalSize Terminal::Size() const {
   TerminalSize size;
   winsize ws{};

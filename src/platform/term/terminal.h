@@ -36,6 +36,10 @@ class Terminal {
   // the terminal back into cooked mode, so take it over again.
   void Reenter();
 
+  // More to write when the terminal is put back (a title or a size that
+  // the frontend changed), after what Open set up.
+  void AlsoOnRestore(std::string_view bytes);
+
   TerminalSize Size() const;
   // Readable when a signal arrived (drain with TakeSignals).
   int signal_fd() const;
