@@ -1,6 +1,7 @@
 #include "article_text.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/codepage.h"
 #include "viewer/scramble.h"
@@ -56,6 +57,18 @@ void AppendStoredLine(std::string_view shown, std::string& article) {
     article.push_back(static_cast<char>(*ScrambleCode(static_cast<uint8_t>(shown[i]))));
   }
   article += "\r\n";
+}
+
+// Where the run of ordinary bytes from start ends: at a CR, a Ctrl-Z or the
+// end. Two memchr passes, far quicker than a byte loop over a huge line.
+size_t RunEnd(std::string_view bytes, size_t start) {
+  const char* from = bytes.data() + start;
+  size_t left = bytes.size() - start;
+  const void* cr = std::memchr(from, kCr, left);
+  if (cr) left = static_cast<size_t>(static_cast<const char*>(cr) - from);
+  const void* ctrl_z = std::memchr(from, kCtrlZ, left);
+  if (ctrl_z) left = static_cast<size_t>(static_cast<const char*>(ctrl_z) - from);
+  return start + left;
 }
 
 }  // namespace
@@ -132,8 +145,7 @@ bool StoredLines::Feed(std::string_view bytes) {
     } else {
       // The run up to the next line end goes at once: an endless line is
       // counted at memchr's speed, and only its start is kept.
-      size_t stop = bytes.find_first_of(std::string_view("\r\x1a", 2), i);
-      if (stop == std::string_view::npos) stop = bytes.size();
+      size_t stop = RunEnd(bytes, i);
       std::string_view run = bytes.substr(i, stop - i);
       if (line_.first_zero == 0) {
         size_t zero = run.find('\0');
