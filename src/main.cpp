@@ -16,6 +16,7 @@
 #include "platform/frontends.h"
 #include "platform/machine.h"
 #include "shell/reader.h"
+#include "version.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line.version) {
-    std::puts("zara10 0.1.0");
+    std::printf("zara10 %s\n%s", zara10::kVersion, zara10::kLicenceNotice);
     return 0;
   }
   std::error_code ignored;

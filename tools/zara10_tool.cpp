@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command.h"
+#include "version.h"
 
 namespace tool {
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   if (std::strcmp(argv[1], "--version") == 0) {
-    std::puts("zara10-tool 0.1.0");
+    std::printf("zara10-tool %s\n%s", zara10::kVersion, zara10::kLicenceNotice);
     return 0;
   }
   for (const tool::ToolCommand* command : tool::Commands()) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <sstream>
 #include <string>
 
 #include "support/harness.h"
@@ -16,10 +18,15 @@ TEST(Install, InstalledReaderOpensSampleIssueAndKeepsStateInXdgStateHome) {
       test::RunProgram({ZARA10_CMAKE, "--install", ZARA10_BUILD_DIR, "--prefix", prefix.path()});
   ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
   for (const char* file :
-       {"bin/zara10", "bin/zara10-tool", "share/man/man1/zara10.1", "share/man/man1/zara10-tool.1",
-        "share/zara10/issue/DAT/BEVEZET.DAT", "share/zara10/issue/GFX/LOG.PCX"}) {
+       {"bin/zara10", "bin/zara10-tool", "share/man/man1/zara10.1.gz",
+        "share/man/man1/zara10-tool.1.gz", "share/zara10/issue/DAT/BEVEZET.DAT",
+        "share/zara10/issue/GFX/LOG.PCX", "share/applications/zara10.desktop",
+        "share/icons/hicolor/16x16/apps/zara10.png", "share/icons/hicolor/256x256/apps/zara10.png",
+        "share/metainfo/org.example.zara10.metainfo.xml", "share/doc/zara10/copyright",
+        "share/doc/zara10/changelog.gz"}) {
     EXPECT_TRUE(prefix.Exists(file)) << file;
   }
+  EXPECT_FALSE(prefix.Exists("lib/debug")) << "debug symbols only go into their package";
 
   // Begin, a bookmark in slot 1 at the second line, out, and End.
   work.Write("script.txt", "'S' 'N' Enter Down Ctrl-F1 screen begin.txt Esc Esc");
@@ -43,22 +50,76 @@ TEST(Install, InstalledReaderOpensSampleIssueAndKeepsStateInXdgStateHome) {
 
 namespace {
 
-// The Debian package holds the programs, the manual pages and the issue.
-TEST(Install, CpackMakesADebWithEverythingInstalled) {
+std::string Cpack() {
+  std::string cmake = ZARA10_CMAKE;
+  return cmake.substr(0, cmake.rfind('/') + 1) + "cpack";
+}
+
+// Lines of a checker's output that begin with one of the prefixes.
+std::string LinesStartingWith(const std::string& text,
+                              std::initializer_list<const char*> prefixes) {
+  std::string found, line;
+  std::istringstream lines(text);
+  while (std::getline(lines, line)) {
+    for (const char* prefix : prefixes) {
+      if (line.rfind(prefix, 0) == 0) found += line + "\n";
+    }
+  }
+  return found;
+}
+
+// The Debian packages as Debian's own tools check them: lintian finds no
+// error and no warning, and what desktops and software centres read
+// validates.
+TEST(Install, CpackMakesPackagesThatDebiansCheckersAccept) {
   test::ScratchDir out;
-  std::string cpack = std::string(ZARA10_CMAKE);
-  cpack = cpack.substr(0, cpack.rfind('/') + 1) + "cpack";
-  test::RunResult made = test::RunProgram(
-      {cpack, "--config", std::string(ZARA10_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path()});
+  test::RunResult made =
+      test::RunProgram({Cpack(), "--config", std::string(ZARA10_BUILD_DIR) + "/CPackConfig.cmake",
+                        "-B", out.path()});
   ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
-  test::RunResult listing =
-      test::RunProgram({"/usr/bin/dpkg-deb", "-c", out / "zara10_0.1.0_amd64.deb"});
+  std::string deb = out / "zara10_" ZARA10_VERSION "_amd64.deb";
+  std::string dbgsym = out / "zara10-dbgsym_" ZARA10_VERSION "_amd64.deb";
+
+  test::RunResult lintian = test::RunProgram({"/usr/bin/lintian", "--pedantic", deb, dbgsym});
+  EXPECT_EQ(LinesStartingWith(lintian.out, {"E:", "W:"}), "") << lintian.out;
+
+  test::RunResult listing = test::RunProgram({"/usr/bin/dpkg-deb", "-c", deb});
   ASSERT_EQ(listing.exit_code, 0) << listing.err;
   for (const char* file :
-       {"./usr/bin/zara10", "./usr/bin/zara10-tool", "./usr/share/man/man1/zara10.1",
-        "./usr/share/zara10/issue/DAT/BEVEZET.DAT", "./usr/share/zara10/issue/GFX/LOG.PCX"}) {
+       {"./usr/bin/zara10", "./usr/bin/zara10-tool", "./usr/share/man/man1/zara10.1.gz",
+        "./usr/share/zara10/issue/DAT/BEVEZET.DAT", "./usr/share/zara10/issue/GFX/LOG.PCX",
+        "./usr/share/applications/zara10.desktop", "./usr/share/doc/zara10/copyright"}) {
     EXPECT_NE(listing.out.find(file), std::string::npos) << file;
   }
+  test::RunResult symbols = test::RunProgram({"/usr/bin/dpkg-deb", "-c", dbgsym});
+  EXPECT_NE(symbols.out.find("./usr/lib/debug/.build-id/"), std::string::npos) << symbols.out;
+
+  test::ScratchDir root;
+  ASSERT_EQ(test::RunProgram({"/usr/bin/dpkg-deb", "-x", deb, root.path()}).exit_code, 0);
+  test::RunResult desktop = test::RunProgram(
+      {"/usr/bin/desktop-file-validate", root / "usr/share/applications/zara10.desktop"});
+  EXPECT_EQ(desktop.exit_code, 0) << desktop.out << desktop.err;
+  EXPECT_EQ(desktop.out + desktop.err, "");
+  test::RunResult appstream =
+      test::RunProgram({"/usr/bin/appstreamcli", "validate", "--no-net", "--pedantic",
+                        root / "usr/share/metainfo/org.example.zara10.metainfo.xml"});
+  EXPECT_EQ(appstream.exit_code, 0) << appstream.out << appstream.err;
+  // Debian's own parser of machine-readable copyright files, in strict
+  // mode: every field known, every licence of a Files paragraph spelt out.
+  test::RunResult copyright = test::RunProgram(
+      {"/usr/bin/python3", "-c",
+       "import sys\n"
+       "from debian.copyright import Copyright, FilesParagraph, LicenseParagraph\n"
+       "c = Copyright(open(sys.argv[1], encoding='utf-8'), strict=True)\n"
+       "texts = {p.license.synopsis for p in c.all_paragraphs() if isinstance(p, "
+       "LicenseParagraph)}\n"
+       "for p in c.all_files_paragraphs():\n"
+       "    for name in p.license.synopsis.replace(' and ', ' or ').split(' or '):\n"
+       "        assert name in texts, name\n"
+       "print(len(list(c.all_files_paragraphs())))\n",
+       root / "usr/share/doc/zara10/copyright"});
+  EXPECT_EQ(copyright.exit_code, 0) << copyright.err;
+  EXPECT_EQ(copyright.out, "3\n");
 }
 
 }  // namespace

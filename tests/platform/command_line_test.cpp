@@ -19,7 +19,11 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_NE(help.out.find("--printer='|COMMAND'"), std::string::npos);
   test::RunResult version = RunZara10({"M", "--version"});
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out.rfind("zara10 ", 0), 0u);
+  EXPECT_EQ(version.out.rfind("zara10 " ZARA10_VERSION "\n", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("License GPL-3.0-or-later"), std::string::npos);
+  test::RunResult tool = test::RunProgram({ZARA10_TOOL, "--version"});
+  EXPECT_EQ(tool.out.rfind("zara10-tool " ZARA10_VERSION "\n", 0), 0u) << tool.out;
+  EXPECT_NE(tool.out.find("License GPL-3.0-or-later"), std::string::npos);
 }
 
 TEST(CommandLine, ErrorsEndWithCodeTwoAndSayWhat) {
