@@ -44,7 +44,8 @@ void Socket(const std::string& path) {
 
 // Its own start, then zeros to 4 GiB, taking no disk.
 void Sparse(const std::string& path) {
-  truncate(path.c_str(), kHuge);
+  std::error_code ignored;
+  fs::resize_file(path, kHuge, ignored);
 }
 
 void Write(const std::string& path, const std::string& bytes) {
