@@ -1,6 +1,7 @@
 #include "picture/pcx_decoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -126,7 +127,10 @@ uint16_t DecodePcxChunk(PcxDecoder& decoder, const uint8_t* chunk, uint16_t leng
 }
 
 void AppendToTail(PaletteTail& tail, const uint8_t* bytes, size_t count) {
-  tail.RemainderLength += static_cast<uint32_t>(count);
+  // Saturating: a remainder of 4 GiB streamed from a pipe must not wrap
+  // round to "no remainder".
+  uint64_t length = uint64_t{tail.RemainderLength} + count;
+  tail.RemainderLength = static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
   if (count >= PaletteBytes) {
     std::memcpy(tail.Bytes, bytes + count - PaletteBytes, PaletteBytes);
     tail.Kept = PaletteBytes;

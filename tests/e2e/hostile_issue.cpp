@@ -86,6 +86,9 @@ HostileIssue MakeHostileIssue(const std::string& dir) {
   fs::copy_file(dat + "makos.dat", dat + "Makos.DAT");
   made.articles = {1, 2, 14, 15, 16, 17, 18, 19, 20, 36};
 
+  // The settings: never waited on, so the start-up questions are asked.
+  Fifo(made.issue + "/ZARA10.CFG");
+
   // The title pictures, and two articles' pictures.
   Sparse(gfx + "K10SR2.PCX");
   Fifo(gfx + "K10CYBER.PCX");

@@ -20,7 +20,7 @@ struct HostileIssue {
 // outside), a link in, a link loop, a FIFO, a socket, a link to a device,
 // a 4 GiB sparse file, an unreadable file and case-colliding names; title
 // and article pictures that are a 4 GiB sparse picture, a FIFO, a link out
-// and a link to a device.
+// and a link to a device; ZARA10.CFG as a FIFO.
 HostileIssue MakeHostileIssue(const std::string& dir);
 
 }  // namespace hostile

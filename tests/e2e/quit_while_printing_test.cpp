@@ -1,6 +1,7 @@
-// A quit always ends the reader, even while a printer command that never
-// reads holds it: the pipe fills, the reader waits for the printer, and
-// SIGTERM ends it at once, its bookmarks saved.
+// A quit always ends the reader, even while the printer holds it: a
+// command that never reads (the pipe fills and the reader waits for it),
+// or a FIFO named as the printer file that nobody opens (the open waits).
+// The signal ends it at once, its bookmarks saved.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,16 +16,24 @@
 namespace {
 
 TEST(QuitWhilePrinting, APrinterThatNeverReadsDoesNotHoldAQuit) {
-  for (int signal : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal));
+  struct Printer {
+    int signal;
+    const char* option;  // a command that never reads; a FIFO nobody opens
+  };
+  for (Printer printer : {Printer{SIGTERM, "--printer=|sleep 30"},
+                          {SIGHUP, "--printer=|sleep 30"},
+                          {SIGTERM, "--printer=printer.fifo"}}) {
+    int signal = printer.signal;
+    SCOPED_TRACE(std::string(strsignal(signal)) + " " + printer.option);
     viewer_test::Issue issue;
+    ASSERT_EQ(mkfifo((issue / "printer.fifo").c_str(), 0644), 0);
     // Some 250 KB to print: far more than a pipe holds.
     issue.Article("BEVEZET.DAT", viewer_test::NumberedLines(20000));
     ASSERT_EQ(mkfifo((issue / "never.fifo").c_str(), 0644), 0);
     // A bookmark, then the print; a reader that got past the print would
     // hang in the dump into the FIFO that nobody reads.
     issue.Write("script.txt", "Enter PgDn Ctrl-F2 screen ready.txt 'P' screen never.fifo Esc");
-    reliability::Reader reader(issue.path(), issue / "script.txt", {"--printer=|sleep 30"});
+    reliability::Reader reader(issue.path(), issue / "script.txt", {printer.option});
     ASSERT_TRUE(reliability::WaitForFile(issue / "ready.txt")) << reader.err();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the pipe fills meanwhile
     auto sent = std::chrono::steady_clock::now();
