@@ -11,10 +11,10 @@
 #include <fstream>
 #include <string>
 
+#include "common/state.h"
 #include "platform/machine.h"
 #include "platform/null_frontend.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 #include "viewer/article.h"
 #include "viewer/scramble.h"
 #include "viewer/status_line.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "article_text.h"
+#include "common/state.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 #include "viewer/scramble.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "common/state.h"
 #include "fuzz_check.h"
 #include "platform/dos_file.h"
 #include "scratch_issue.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 
 namespace {
 

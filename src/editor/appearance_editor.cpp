@@ -1,11 +1,11 @@
 #include "editor/editor.h"
 
+#include "common/types.h"
 #include "editor/editor_input.h"
 #include "editor/editor_levels.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_state.h"
 #include "screen/frame.h"
-#include "shell/types.h"
 
 namespace {
 

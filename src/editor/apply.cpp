@@ -1,8 +1,8 @@
 #include "editor/apply.h"
 
+#include "common/appearance.h"
 #include "editor/editor_state.h"
 #include "screen/frame.h"
-#include "shell/settings.h"
 
 namespace {
 

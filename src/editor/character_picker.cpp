@@ -1,8 +1,8 @@
+#include "common/types.h"
 #include "editor/editor_input.h"
 #include "editor/editor_levels.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_state.h"
-#include "shell/types.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "editor/editor_input.h"
 
+#include "common/state.h"
+#include "common/types.h"
 #include "editor/editor_state.h"
 #include "mouse/mouse.h"
 #include "platform/keyboard.h"
-#include "shell/state.h"
-#include "shell/types.h"
 
 bool EditorPolls() {
   return ScreenSegment == 1;

@@ -1,7 +1,7 @@
 #include "editor/editor_screen.h"
 
+#include "common/appearance.h"
 #include "screen/text_screen.h"
-#include "shell/settings.h"
 
 const std::string_view ClassCaptions[ClassItems + 1] = {
     "",

@@ -1,10 +1,10 @@
+#include "common/types.h"
 #include "editor/apply.h"
 #include "editor/editor_input.h"
 #include "editor/editor_levels.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_state.h"
 #include "screen/frame.h"
-#include "shell/types.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
+#include "common/bookmark_table.h"
+#include "common/menu_catalogue.h"
+#include "common/state.h"
 #include "menu/menu.h"
 #include "menu/menu_internal.h"
 #include "screen/frame.h"
-#include "shell/bookmarks.h"
-#include "shell/catalogue.h"
-#include "shell/state.h"
 #include "viewer/viewer.h"
 
 namespace {

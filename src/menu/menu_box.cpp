@@ -1,8 +1,8 @@
+#include "common/appearance.h"
+#include "common/menu_catalogue.h"
 #include "menu/menu.h"
 #include "mouse/mouse.h"
 #include "screen/text_screen.h"
-#include "shell/catalogue.h"
-#include "shell/settings.h"
 
 namespace {
 

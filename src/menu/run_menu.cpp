@@ -1,11 +1,11 @@
+#include "common/menu_catalogue.h"
+#include "common/state.h"
+#include "common/types.h"
 #include "menu/menu.h"
 #include "menu/menu_internal.h"
 #include "mouse/mouse.h"
 #include "platform/keyboard.h"
 #include "screen/frame.h"
-#include "shell/catalogue.h"
-#include "shell/state.h"
-#include "shell/types.h"
 
 namespace {
 

@@ -3,6 +3,6 @@
 
 #include <cstdint>
 
-#include "shell/types.h"
+#include "common/types.h"
 
 void ShowPicture(const CountedString<255>& file_name, uint8_t in_colour);

@@ -7,8 +7,8 @@
 #include "picture/vga_ops.h"
 #include "platform/dos_file.h"
 #include "platform/keyboard.h"
-#include "platform/machine.h"
 #include "platform/memory.h"
+#include "platform/runtime.h"
 
 namespace {
 

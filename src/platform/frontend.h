@@ -137,4 +137,11 @@ constexpr int SoonerTimeoutMs(int a_ms, int b_ms) {
 // also watches this one, so that no request waits for the next input.
 int QuitRequestFd();
 
+// For a frontend whose display is gone so that it
+// cannot go on (Xlib's handler of a lost connection must not return). Runs
+// the reader's shutdown as a quit request does, unless one is already under
+// way, and ends the process with exit code 0. Safe to call from inside any
+// other frontend call.
+[[noreturn]] void QuitNow();
+
 }  // namespace platform

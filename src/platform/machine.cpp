@@ -138,10 +138,6 @@ const MachineOptions& Options() {
   return options;
 }
 
-Frontend& CurrentFrontend() {
-  return *frontend;
-}
-
 void SetQuitHook(QuitHook hook) {
   quit_hook = hook;
 }
@@ -158,6 +154,12 @@ void RequestQuit() {
 int QuitRequestFd() {
   OpenQuitPipe();
   return quit_pipe[0];
+}
+
+void QuitNow() {
+  RequestQuit();
+  internal::CheckQuit();  // runs the shutdown, then exits
+  ExitProgram(0);         // when a shutdown was already under way
 }
 
 namespace internal {

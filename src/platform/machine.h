@@ -1,5 +1,6 @@
-// The emulated PC as a whole: set up once by main(), then reached by the
-// reader through the service headers beside this one.
+// The emulated PC as a whole: set up once by main() (or a test) with its
+// frontend, then reached by the reader through runtime.h and the device
+// headers beside this one.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "platform/frontend.h"
+#include "platform/runtime.h"
 
 namespace platform {
 
@@ -29,24 +31,8 @@ void StartMachine(const MachineOptions& options, std::unique_ptr<Frontend> front
 void StopMachine();
 // StopMachine, then ends the process with this exit code.
 [[noreturn]] void ExitProgram(int exit_code);
-// A one-line report for standard error ("zara10: ..."), held back until
-// StopMachine when the frontend owns the terminal, written at once otherwise.
-void ReportError(const std::string& line);
-// The run-time library's halting check. Reports "Runtime error N" (and
-// what, when given) and ends the program with exit code N (255 at most).
-// The quit hook runs first, so that what the session set (bookmarks) is
-// kept as at any other end.
-[[noreturn]] void RunTimeError(uint16_t code, std::string_view what = {});
-// Takes the result of the last file operation; a failure is a RunTimeError.
-void CheckIoResult(std::string_view what = {});
 const MachineOptions& Options();
-Frontend& CurrentFrontend();
 
-// The reader registers its normal shutdown here. When a frontend reports a
-// quit request, the platform runs the hook at the next poll and then ends
-// the process with exit code 0. Without a hook it just exits with 0.
-using QuitHook = void (*)();
-void SetQuitHook(QuitHook hook);
 // For signal handlers (SIGTERM, SIGHUP): async-signal-safe; the hook runs at
 // the next poll.
 void RequestQuit();

@@ -1,9 +1,9 @@
 #include <string_view>
 
+#include "common/appearance.h"
 #include "screen/frame.h"
 #include "screen/pointer_guard.h"
 #include "screen/text_screen.h"
-#include "shell/settings.h"
 
 namespace {
 

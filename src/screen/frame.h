@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/types.h"
+#include "common/types.h"
 
 void HideCursor();
 void ShowCursor();

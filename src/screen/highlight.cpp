@@ -1,8 +1,8 @@
+#include "common/appearance.h"
+#include "common/state.h"
 #include "screen/frame.h"
 #include "screen/pointer_guard.h"
 #include "screen/text_screen.h"
-#include "shell/settings.h"
-#include "shell/state.h"
 
 // An exclusive-or into the background nibble: the same call again restores
 // the cells exactly. In the monochrome scheme only the blank cells (code 0

@@ -1,7 +1,7 @@
 #include "screen/text_screen.h"
 
+#include "common/state.h"
 #include "platform/memory.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/types.h"
+#include "common/types.h"
 
 uint16_t TextSegment();  // B800h when ScreenSegment is 1, else B000h
 void PutChar(int row, int column, uint8_t ch);

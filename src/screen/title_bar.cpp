@@ -1,7 +1,7 @@
+#include "common/appearance.h"
 #include "screen/frame.h"
 #include "screen/pointer_guard.h"
 #include "screen/text_screen.h"
-#include "shell/settings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstring>
 
+#include "common/state.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "common/state.h"
 #include "editor/editor.h"
 #include "menu/menu.h"
 #include "mouse/mouse.h"
@@ -8,7 +9,6 @@
 #include "shell/named_pictures.h"
 #include "shell/settings.h"
 #include "shell/shell_steps.h"
-#include "shell/state.h"
 #include "viewer/viewer.h"
 
 namespace {

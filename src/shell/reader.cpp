@@ -1,6 +1,6 @@
 #include "shell/reader.h"
 
-#include "platform/machine.h"
+#include "platform/runtime.h"
 #include "shell/shell_steps.h"
 
 int RunReader(const std::vector<std::string>& dos_parameters) {

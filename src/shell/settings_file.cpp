@@ -1,9 +1,9 @@
 #include <cstring>
 
+#include "common/state.h"
 #include "platform/dos_file.h"
 #include "shell/safe_save.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <string_view>
 
+#include "common/state.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "shell/shell_steps.h"
-#include "shell/state.h"
 
 namespace {
 

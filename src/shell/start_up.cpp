@@ -1,5 +1,6 @@
 #include <iterator>
 
+#include "common/state.h"
 #include "mouse/mouse.h"
 #include "picture/picture.h"
 #include "platform/bios_video.h"
@@ -14,7 +15,6 @@
 #include "shell/named_pictures.h"
 #include "shell/settings.h"
 #include "shell/shell_steps.h"
-#include "shell/state.h"
 #include "viewer/article.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "platform/dos_file.h"
-#include "platform/machine.h"
+#include "platform/runtime.h"
 
 namespace {
 

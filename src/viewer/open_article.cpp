@@ -1,6 +1,6 @@
+#include "common/menu_catalogue.h"
 #include "platform/console.h"
 #include "screen/frame.h"
-#include "shell/catalogue.h"
 #include "viewer/article.h"
 #include "viewer/viewer.h"
 

@@ -1,6 +1,6 @@
+#include "common/appearance.h"
 #include "mouse/mouse.h"
 #include "screen/text_screen.h"
-#include "shell/settings.h"
 #include "viewer/article.h"
 #include "viewer/viewer.h"
 

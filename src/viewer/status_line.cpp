@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "common/appearance.h"
 #include "mouse/mouse.h"
 #include "screen/text_screen.h"
-#include "shell/settings.h"
 #include "viewer/article.h"
 
 namespace {

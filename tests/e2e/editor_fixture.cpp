@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/state.h"
 #include "platform/codepage.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 
 namespace editor_test {
 

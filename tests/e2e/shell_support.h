@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/state.h"
 #include "platform/codepage.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 #include "support/harness.h"
 
 namespace shell_test {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "common/state.h"
 #include "platform/codepage.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 #include "support/harness.h"
 #include "viewer/scramble.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/types.h"
+#include "common/types.h"
 
 namespace {
 

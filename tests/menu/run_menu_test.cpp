@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "common/state.h"
 #include "menu/menu.h"
 #include "mouse/mouse.h"
 #include "platform/fake_frontend.h"
 #include "shell/catalogue.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "common/state.h"
 #include "mouse/mouse.h"
 #include "platform/fake_frontend.h"
 #include "platform/memory.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 
 namespace test {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "common/state.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "common/state.h"
 #include "platform/fake_frontend.h"
 #include "shell/settings.h"
-#include "shell/state.h"
 #include "support/harness.h"
 
 namespace {

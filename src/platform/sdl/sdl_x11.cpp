@@ -2,8 +2,8 @@
 
 // The platform's headers first: Xlib's macros (None among them) would
 // break them.
-#include "platform/machine.h"
-#include "platform/machine_internal.h"
+#include "platform/frontend.h"
+#include "platform/runtime.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -24,9 +24,7 @@ int OnError(Display* display, XErrorEvent* error) {
 int OnConnectionLost(Display*) {
   display_lost = true;
   ReportError("zara10: the connection to the display was lost");
-  RequestQuit();
-  internal::CheckQuit();  // runs the shutdown, then exits
-  ExitProgram(0);         // when a shutdown was already under way
+  QuitNow();
 }
 
 }  // namespace

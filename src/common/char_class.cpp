@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "common/appearance.h"
 
 namespace {
 

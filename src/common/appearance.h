@@ -1,0 +1,34 @@
+// The appearance that every screen is drawn in: one attribute per character
+// code plus six interface colours, and the option bytes. The shell loads and
+// saves them (ZARA10.CFG); the screen, menu, viewer and editor use them.
+#pragma once
+
+#include <cstdint>
+
+constexpr int CaptionCapitalAttr = 256;
+constexpr int CaptionLowerAttr = 257;
+constexpr int CaptionDotAttr = 258;
+constexpr int BackdropSpaceAttr = 259;
+constexpr int BarAttr = 260;
+constexpr int PatternAttr = 261;
+constexpr int AttrTableSize = 262;
+
+inline uint8_t AttrTable[AttrTableSize];
+inline uint8_t HighlightMask = 0;
+inline uint8_t MenuAlign = 0;
+inline uint8_t BackdropKind = 0;
+
+enum class CharClass : uint8_t {
+  None,  // code 0 only
+  Lowercase,
+  Capitals,
+  Punctuation,
+  Digits,
+  Greek,
+  Frames,
+  Others,
+};
+
+CharClass ClassOfCode(uint8_t code);
+// Shades (176-178) and blocks (219-223): Others, coloured like Digits.
+bool IsShadeBlock(uint8_t code);
