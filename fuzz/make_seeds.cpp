@@ -318,8 +318,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> packed;
   for (const std::string& text : texts) {
     std::string article;
-    tool::PackProblem problem;
-    if (tool::PackArticle(text, true, article, problem)) packed.push_back(article);
+    tool::PackReport report;
+    if (tool::PackArticle(text, tool::PackOptions{.wrap = true}, article, report))
+      packed.push_back(article);
   }
   SettingsSeeds();
   BookmarkSeeds();

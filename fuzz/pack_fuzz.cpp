@@ -9,12 +9,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  bool wrap = data[0] & 1;
+  tool::PackOptions options;
+  options.wrap = data[0] & 1;
+  options.transliterate = data[0] & 2;
   std::string_view utf8(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::string article;
-  tool::PackProblem problem;
-  if (!tool::PackArticle(utf8, wrap, article, problem)) {
-    FUZZ_CHECK(problem.line >= 1 && problem.column >= 1 && !problem.message.empty());
+  tool::PackReport report;
+  if (!tool::PackArticle(utf8, options, article, report)) {
+    FUZZ_CHECK(!report.problems.empty() && article.empty());
+    for (const tool::PackProblem& problem : report.problems)
+      FUZZ_CHECK(problem.line >= 1 && problem.column >= 1 && !problem.message.empty());
     return 0;
   }
   size_t start = 0;
@@ -31,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string unpacked = tool::UnpackArticle(article, &long_lines);
   FUZZ_CHECK(long_lines.empty());
   std::string again;
-  FUZZ_CHECK(tool::PackArticle(unpacked, false, again, problem));
+  FUZZ_CHECK(tool::PackArticle(unpacked, tool::PackOptions{}, again, report));
   FUZZ_CHECK(again == article);
   return 0;
 }

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/codepage.h"
+#include "transliterate.h"
 #include "viewer/scramble.h"
 
 namespace tool {
@@ -32,24 +34,52 @@ char32_t CharacterAt(std::string_view utf8, size_t index) {
   return ch;
 }
 
-bool ToCodePage(std::string_view utf8, size_t line_number, std::string& bytes,
-                PackProblem& problem) {
-  char32_t bad = 0;
-  size_t index = 0;
-  if (!platform::Utf8ToCodePage(utf8, bytes, &bad, &index)) {
-    problem = {line_number, index + 1,
-               bad == 0xFFFD ? Describe(bad) + " is not valid UTF-8 or has no code"
-                             : Describe(bad) + " is not in the code page"};
-    return false;
+void AddProblem(PackReport& report, PackProblem problem) {
+  if (report.problems.size() < kMaxListedProblems) report.problems.push_back(std::move(problem));
+  ++report.problem_count;
+}
+
+// A character as code-page bytes that an article file can store: itself,
+// its stand-in when transliterating, or nothing (a problem then).
+bool StorableBytes(char32_t ch, bool transliterate, std::string& bytes, std::string& why) {
+  bytes.clear();
+  std::optional<uint8_t> code = platform::CodePageFromUnicode(ch);
+  if (code && ScrambleCode(*code)) {
+    bytes.push_back(static_cast<char>(*code));
+    return true;
   }
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (!ScrambleCode(static_cast<uint8_t>(bytes[i]))) {
-      problem = {line_number, i + 1,
-                 Describe(CharacterAt(utf8, i)) + " cannot be stored in an article file"};
-      return false;
+  if (transliterate && ch != 0xFFFD) {
+    if (std::optional<std::string> stand_in = Transliterate(ch)) {
+      if (platform::Utf8ToCodePage(*stand_in, bytes)) return true;
     }
   }
-  return true;
+  why = ch == 0xFFFD ? " is not valid UTF-8 or has no code"
+        : code       ? " cannot be stored in an article file"
+                     : " is not in the code page";
+  return false;
+}
+
+// One line in code-page bytes, with the 0-based character of the text that
+// each byte came from; the problems of its characters go to the report.
+bool ToCodePage(std::string_view utf8, size_t line_number, bool transliterate, std::string& bytes,
+                std::vector<size_t>& origins, PackReport& report) {
+  bytes.clear();
+  origins.clear();
+  bool ok = true;
+  std::string piece, why;
+  for (size_t pos = 0, index = 0; pos < utf8.size(); ++index) {
+    char32_t ch = platform::NextUtf8(utf8, pos);
+    if (!StorableBytes(ch, transliterate, piece, why)) {
+      AddProblem(report, {line_number, index + 1, Describe(ch) + why});
+      ok = false;
+      continue;
+    }
+    std::optional<uint8_t> own = platform::CodePageFromUnicode(ch);
+    if (!own || !ScrambleCode(*own)) ++report.transliterated;
+    bytes += piece;
+    origins.insert(origins.end(), piece.size(), index);
+  }
+  return ok;
 }
 
 void AppendStoredLine(std::string_view shown, std::string& article) {
@@ -106,28 +136,34 @@ std::vector<std::string> WrapLine(std::string_view line, size_t width) {
   return pieces;
 }
 
-bool PackArticle(std::string_view utf8, bool wrap, std::string& article, PackProblem& problem) {
+bool PackArticle(std::string_view utf8, const PackOptions& options, std::string& article,
+                 PackReport& report) {
   if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     utf8.remove_prefix(kByteOrderMark.size());
   }
   article.clear();
+  report = PackReport{};
   std::string bytes;
+  std::vector<size_t> origins;
   size_t line_number = 0;
   for (std::string_view line : SplitTextLines(utf8)) {
     ++line_number;
-    if (!ToCodePage(line, line_number, bytes, problem)) return false;
-    if (bytes.size() > kArticleWidth && !wrap) {
-      problem = {line_number, kArticleWidth + 1,
-                 "line is longer than " + std::to_string(kArticleWidth) + " characters (" +
-                     std::to_string(bytes.size()) + "; " +
-                     Describe(CharacterAt(line, kArticleWidth)) +
-                     " is the first past the end); use --wrap to break it"};
-      return false;
+    if (!ToCodePage(line, line_number, options.transliterate, bytes, origins, report)) continue;
+    if (bytes.size() > kArticleWidth && !options.wrap) {
+      size_t first_past = origins[kArticleWidth];
+      AddProblem(report, {line_number, first_past + 1,
+                          "line is longer than " + std::to_string(kArticleWidth) + " characters (" +
+                              std::to_string(bytes.size()) + "; " +
+                              Describe(CharacterAt(line, first_past)) +
+                              " is the first past the end); use --wrap to break it"});
+      continue;
     }
+    if (report.problem_count > 0) continue;  // nothing is written anyway
     for (const std::string& piece : WrapLine(bytes, kArticleWidth))
       AppendStoredLine(piece, article);
   }
-  return true;
+  if (report.problem_count > 0) article.clear();
+  return report.problem_count == 0;
 }
 
 bool StoredLines::Feed(std::string_view bytes) {

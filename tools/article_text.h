@@ -28,9 +28,24 @@ std::vector<std::string_view> SplitTextLines(std::string_view text);
 // than the width is cut.
 std::vector<std::string> WrapLine(std::string_view line, size_t width);
 
+struct PackOptions {
+  bool wrap = false;           // break lines longer than the viewer
+  bool transliterate = false;  // characters the code page lacks to their nearest
+};
+
+// What packing found: every problem (the first kMaxListedProblems of them
+// listed, all of them counted) and how many characters were transliterated.
+struct PackReport {
+  std::vector<PackProblem> problems;
+  size_t problem_count = 0;
+  size_t transliterated = 0;
+};
+constexpr size_t kMaxListedProblems = 1000;
+
 // The whole article file: every line reversed and scrambled, ended by CR LF.
-// False with the first problem found; nothing is produced then.
-bool PackArticle(std::string_view utf8, bool wrap, std::string& article, PackProblem& problem);
+// False when there is any problem; nothing is produced then.
+bool PackArticle(std::string_view utf8, const PackOptions& options, std::string& article,
+                 PackReport& report);
 
 // The reader keeps at most this many lines of an article.
 constexpr size_t kMaxArticleLines = 32767;

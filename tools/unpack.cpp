@@ -54,22 +54,39 @@ struct Unpacking {
   std::string error;
 };
 
+// A stored line is the shown line reversed, and the reader reads only the
+// first 255 stored bytes of a line: of a longer line it shows the part that
+// starts 255 characters before the line's end, cut to the viewer's width.
+void WarnLongLine(const std::string& path, const StoredLine& line) {
+  if (line.length <= kArticleWidth) return;
+  if (line.length <= kReaderLineBytes) {
+    std::fprintf(stderr,
+                 "zara10-tool unpack: %s:%zu: longer than %zu characters; the reader shows "
+                 "only the first %zu\n",
+                 path.c_str(), line.number, kArticleWidth, kArticleWidth);
+    return;
+  }
+  unsigned long long first = line.length - kReaderLineBytes + 1;
+  unsigned long long last = first + kArticleWidth - 1;
+  std::fprintf(stderr,
+               "zara10-tool unpack: %s:%zu: %llu characters, more than the %zu stored bytes "
+               "the reader reads of a line (they hold its end); the reader shows only "
+               "characters %llu-%llu\n",
+               path.c_str(), line.number, static_cast<unsigned long long>(line.length),
+               kReaderLineBytes, first, last);
+  if (line.length > line.bytes.size()) {
+    std::fprintf(stderr, "zara10-tool unpack: %s:%zu: only its last %zu characters are written\n",
+                 path.c_str(), line.number, line.bytes.size());
+  }
+}
+
 bool UnpackLine(const StoredLine& line, void* context) {
   auto& unpacking = *static_cast<Unpacking*>(context);
   if (line.number > kMaxArticleLines) {
     unpacking.too_many = true;
     return false;
   }
-  if (line.length > kArticleWidth) {
-    std::fprintf(stderr,
-                 "zara10-tool unpack: %s:%zu: longer than %zu characters; the reader shows "
-                 "only the first %zu\n",
-                 unpacking.in_path.c_str(), line.number, kArticleWidth, kArticleWidth);
-  }
-  if (line.length > line.bytes.size()) {
-    std::fprintf(stderr, "zara10-tool unpack: %s:%zu: only its first %zu bytes are written\n",
-                 unpacking.in_path.c_str(), line.number, kMaxKeptLineBytes);
-  }
+  WarnLongLine(unpacking.in_path, line);
   unpacking.ok =
       unpacking.ok && unpacking.Put(platform::CodePageToUtf8(ShownLine(line.bytes)) + "\n");
   return unpacking.ok;

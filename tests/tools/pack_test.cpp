@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "e2e/viewer_fixture.h"
 #include "platform/codepage.h"
 #include "support/harness.h"
 #include "viewer/scramble.h"
@@ -84,6 +85,52 @@ TEST(PackTool, RefusesWhatCannotBeAnArticleAndWritesNothing) {
   }
 }
 
+// Every character that cannot be stored is listed, not just the first.
+TEST(PackTool, ListsEveryCharacterItCannotStore) {
+  ScratchDir dir;
+  dir.Write("in.txt",
+            "\xC3\x93z \xC5\x90s\n\nok \xE2\x80\x9Eid\xC3\xA9z\xE2\x80\x9D \xE2\x82\xAC\n");
+  auto result = RunTool({"pack", dir / "in.txt", dir / "OUT.DAT"});
+  EXPECT_EQ(result.exit_code, 2);
+  std::string in = dir / "in.txt";
+  EXPECT_EQ(
+      result.err,
+      "zara10-tool pack: " + in + ":1:1: '\xC3\x93' (U+00D3) is not in the code page\n" +
+          "zara10-tool pack: " + in + ":1:4: '\xC5\x90' (U+0150) is not in the code page\n" +
+          "zara10-tool pack: " + in + ":3:4: '\xE2\x80\x9E' (U+201E) is not in the code page\n" +
+          "zara10-tool pack: " + in + ":3:9: '\xE2\x80\x9D' (U+201D) is not in the code page\n" +
+          "zara10-tool pack: " + in + ":3:11: '\xE2\x82\xAC' (U+20AC) is not in the code page\n" +
+          "zara10-tool pack: " + in + ": 5 problems; nothing written\n");
+  EXPECT_FALSE(dir.Exists("OUT.DAT"));
+}
+
+TEST(PackTool, TransliterateWritesTheNearestAndSaysHowMany) {
+  struct Case {
+    std::string text, unpacked, says;
+  } cases[] = {
+      {"ÓRIÁS ŐZ ÚJ ŰR\n", "ORIÁS ÖZ UJ ÜR\n", "4 characters transliterated"},
+      {"„igen” “no” ‘a’ 1–2 — vége…\n", "\"igen\" \"no\" 'a' 1-2 - vége...\n",
+       "9 characters transliterated"},
+      {"Čapček Łódź és ő\n", "Capcek Lódz és ő\n", "4 characters transliterated"},
+      {"plain\n", "plain\n", "0 characters transliterated"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    dir.Write("in.txt", c.text);
+    auto result = RunTool({"pack", "--transliterate", dir / "in.txt", dir / "OUT.DAT"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_EQ(RunTool({"unpack", dir / "OUT.DAT"}).out, c.unpacked);
+  }
+  // What has no stand-in is still listed.
+  ScratchDir dir;
+  dir.Write("in.txt", "a€ …\n");
+  auto result = RunTool({"pack", "--transliterate", dir / "in.txt", dir / "OUT.DAT"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find(":1:2: '€' (U+20AC) is not in the code page"), std::string::npos);
+  EXPECT_NE(result.err.find("1 problem; nothing written"), std::string::npos);
+}
+
 TEST(PackTool, WrapBreaksAtTheLastBlankThatFits) {
   std::string words;
   for (int i = 0; i < 30; ++i) words += "szo" + std::to_string(i) + "  ";
@@ -113,6 +160,40 @@ TEST(UnpackTool, ReadsLineEndsAndEndOfFileAsTheReaderDoes) {
   EXPECT_EQ(result.out, "ab\n" + lf_shown + "cd\n");
 }
 
+// Of a line of more than 255 stored bytes the reader reads only those,
+// which hold the line's end: unpack names the characters it shows, and the
+// reader's own screen agrees.
+TEST(UnpackTool, WarnsOfLongLinesWithWhatTheReaderShows) {
+  std::string long_line;
+  for (int i = 0; i < 300; ++i) long_line += char('a' + i % 26);
+  struct Case {
+    std::string line, warning;
+    size_t first;  // 1-based, the first character the reader shows
+  } cases[] = {
+      {std::string(80, 'x'), "", 1},
+      {long_line.substr(0, 200),
+       ":1: longer than 80 characters; the reader shows only the first 80", 1},
+      {long_line,
+       ":1: 300 characters, more than the 255 stored bytes the reader reads of a line "
+       "(they hold its end); the reader shows only characters 46-125",
+       46},
+  };
+  for (const Case& c : cases) {
+    viewer_test::Issue issue;
+    issue.Write("DAT/BEVEZET.DAT", StoredFile({c.line}));
+    auto result = RunTool({"unpack", issue / "DAT/BEVEZET.DAT"});
+    ASSERT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, c.line + "\n");
+    if (c.warning.empty()) {
+      EXPECT_EQ(result.err, "");
+    } else {
+      EXPECT_NE(result.err.find(c.warning), std::string::npos) << result.err;
+    }
+    issue.Run("Enter screen s.txt Esc");
+    EXPECT_EQ(issue.Screen("s.txt").at(1), c.line.substr(c.first - 1, 80)) << c.line.size();
+  }
+}
+
 TEST(UnpackTool, MissingFileAndBadArgumentsFail) {
   ScratchDir dir;
   auto missing = RunTool({"unpack", dir / "NONE.DAT"});
@@ -125,7 +206,7 @@ TEST(UnpackTool, MissingFileAndBadArgumentsFail) {
 TEST(ToolHelp, ListsTheArticleCommands) {
   auto help = RunTool({"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_NE(help.out.find("pack [--wrap] IN.txt OUT.DAT"), std::string::npos);
+  EXPECT_NE(help.out.find("pack [--wrap] [--transliterate] IN.txt OUT.DAT"), std::string::npos);
   EXPECT_NE(help.out.find("unpack IN.DAT [OUT.txt]"), std::string::npos);
   EXPECT_NE(help.out.find("127"), std::string::npos);
 }
