@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/harness.h"
 
 namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 test::RunResult RunZara10(std::vector<std::string> args) {
   args.insert(args.begin(), test::ReaderBinary());
@@ -24,6 +34,35 @@ TEST(CommandLine, HelpAndVersion) {
   test::RunResult tool = test::RunProgram({ZARA10_TOOL, "--version"});
   EXPECT_EQ(tool.out.rfind("zara10-tool " ZARA10_VERSION "\n", 0), 0u) << tool.out;
   EXPECT_NE(tool.out.find("License GPL-3.0-or-later"), std::string::npos);
+}
+
+// The usage comes from the table that parses the options: every option it
+// lists is taken, and the README and the manual page describe each one.
+TEST(CommandLine, EveryOptionOfTheUsageIsTakenAndDocumented) {
+  std::string usage = RunZara10({"--help"}).out;
+  EXPECT_NE(usage.find("default: LPT1.PRN\n                              beside ZARA10.CFG"),
+            std::string::npos)
+      << "the printer file lies beside the settings, as the README says\n"
+      << usage;
+  std::string readme = ReadFile(std::string(ZARA10_SOURCE_DIR) + "/README.md");
+  std::string manual = ReadFile(std::string(ZARA10_SOURCE_DIR) + "/docs/zara10.1.in");
+  std::regex option_line(R"(^  (--[a-z-]+))");
+  int options = 0;
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (!std::regex_search(line, match, option_line)) continue;
+    std::string name = match[1];
+    ++options;
+    EXPECT_NE(readme.find("`" + name), std::string::npos) << name << " in the README";
+    std::string roff = std::regex_replace(name, std::regex("-"), "\\-");
+    EXPECT_NE(manual.find(roff), std::string::npos) << name << " in the manual page";
+    if (name == "--help" || name == "--version") continue;
+    // Taken: whatever it says about its value, it is not an unknown option.
+    test::RunResult run = RunZara10({name + "=x", "--help"});
+    EXPECT_EQ(run.err.find("unknown option"), std::string::npos) << name << ": " << run.err;
+  }
+  EXPECT_GE(options, 14);
 }
 
 TEST(CommandLine, ErrorsEndWithCodeTwoAndSayWhat) {

@@ -1,0 +1,207 @@
+#include "command_line.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// One option: how the usage shows it, and what it does to the command line.
+// A row without apply only adds a line to the usage (another form of the
+// option above it).
+struct Option {
+  const char* name;      // "--issue"
+  const char* argument;  // as the usage shows it after the name ("=DIR"); "" = no value
+  const char* help;      // one sentence; the usage wraps it
+  void (*apply)(CommandLine& line, const std::string& value);
+};
+
+std::optional<long long> ParseNumber(std::string_view text) {
+  long long value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+long long NumberIn(const char* name, const std::string& value, long long low, long long high) {
+  std::optional<long long> number = ParseNumber(value);
+  if (!number || *number < low || *number > high) {
+    Fail(std::string(name) + " must be a number from " + std::to_string(low) + " to " +
+         std::to_string(high) + ", not '" + value + "'");
+  }
+  return *number;
+}
+
+// "a", "a or b", "a, b or c".
+std::string Alternatives(std::initializer_list<const char*> choices) {
+  std::string text;
+  size_t i = 0;
+  for (const char* choice : choices) {
+    if (i > 0) text += i + 1 == choices.size() ? " or " : ", ";
+    text += choice;
+    ++i;
+  }
+  return text;
+}
+
+const std::string& OneOf(const char* name, const std::string& value,
+                         std::initializer_list<const char*> choices) {
+  for (const char* choice : choices) {
+    if (value == choice) return value;
+  }
+  Fail(std::string(name) + " must be " + Alternatives(choices) + ", not '" + value + "'");
+}
+
+const Option kOptions[] = {
+    {"--issue", "=DIR",
+     "the issue directory (default: the current one, or the installed sample issue when that "
+     "holds no DAT\\ or GFX\\)",
+     [](CommandLine& line, const std::string& value) {
+       line.machine.issue_dir = value;
+       line.issue_given = true;
+     }},
+    {"--frontend", "=auto|sdl|term|headless",
+     "auto: a window when a display is there, else the terminal",
+     [](CommandLine& line, const std::string& value) {
+       line.frontend = OneOf("--frontend", value, {"auto", "sdl", "term", "headless"});
+     }},
+    {"--adapter", "=colour|mono", "emulate a colour or a monochrome text adapter",
+     [](CommandLine& line, const std::string& value) {
+       if (value == "color") {
+         line.machine.adapter = platform::Adapter::Colour;
+         return;
+       }
+       line.machine.adapter = OneOf("--adapter", value, {"colour", "mono"}) == "mono"
+                                  ? platform::Adapter::Monochrome
+                                  : platform::Adapter::Colour;
+     }},
+    {"--printer", "=PATH", "append LPT1's bytes to PATH (default: LPT1.PRN beside ZARA10.CFG)",
+     [](CommandLine& line, const std::string& value) {
+       if (value == "|") Fail("--printer='|COMMAND' needs a command after the bar");
+       line.machine.printer = value;
+     }},
+    {"--printer", "='|COMMAND'", "pipe LPT1's bytes to a shell command", nullptr},
+    {"--seed", "=N", "seed of the pseudo-random generator",
+     [](CommandLine& line, const std::string& value) {
+       line.machine.seed = static_cast<uint32_t>(NumberIn("--seed", value, 0, 0xFFFFFFFFll));
+     }},
+    {"--script", "=FILE", "headless input script ('-' = standard input)",
+     [](CommandLine& line, const std::string& value) {
+       line.frontend_options.script = value;
+       line.script_given = true;
+     }},
+    {"--scale", "=N", "window: scale factor 1 to 16 (default: as fits)",
+     [](CommandLine& line, const std::string& value) {
+       line.frontend_options.scale = static_cast<int>(NumberIn("--scale", value, 1, 16));
+     }},
+    {"--fullscreen", "", "window: full screen",
+     [](CommandLine& line, const std::string&) { line.frontend_options.fullscreen = true; }},
+    {"--cell-width", "=8|9", "window: text cell width in pixels (default 9)",
+     [](CommandLine& line, const std::string& value) {
+       line.frontend_options.cell_width = OneOf("--cell-width", value, {"8", "9"}) == "8" ? 8 : 9;
+     }},
+    {"--aspect", "=square|4:3",
+     "window: square pixels (the default) or the screen stretched to 4:3, as a VGA monitor "
+     "showed it",
+     [](CommandLine& line, const std::string& value) {
+       line.frontend_options.four_thirds = OneOf("--aspect", value, {"square", "4:3"}) == "4:3";
+     }},
+    {"--term-graphics", "=auto|sixel|kitty|symbols", "terminal: how pictures are drawn",
+     [](CommandLine& line, const std::string& value) {
+       line.frontend_options.term_graphics =
+           OneOf("--term-graphics", value, {"auto", "sixel", "kitty", "symbols"});
+     }},
+    {"--help", "", "this text", [](CommandLine& line, const std::string&) { line.help = true; }},
+    {"--version", "", "the program's version",
+     [](CommandLine& line, const std::string&) { line.version = true; }},
+};
+
+const Option* FindOption(std::string_view name) {
+  for (const Option& option : kOptions) {
+    if (option.apply && name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+// Applies one "--name" or "--name=value" argument.
+void ApplyOption(CommandLine& line, std::string_view argument) {
+  size_t equals = argument.find('=');
+  std::string name(argument.substr(0, equals));
+  const Option* option = FindOption(name);
+  if (!option) Fail("unknown option '" + std::string(argument) + "' (see zara10 --help)");
+  bool takes_value = option->argument[0] != '\0';
+  bool has_value = equals != std::string_view::npos;
+  std::string value = has_value ? std::string(argument.substr(equals + 1)) : std::string();
+  if (takes_value && value.empty()) Fail("option " + name + " needs a value");
+  if (!takes_value && has_value) Fail("option " + name + " takes no value");
+  option->apply(line, value);
+}
+
+constexpr size_t kHelpColumn = 30;
+constexpr size_t kUsageWidth = 79;
+
+// Appends an option's help after what the current line holds: from
+// kHelpColumn on, in lines that end by kUsageWidth, on a line of its own
+// when the option leaves less than two blanks before that column.
+void AppendHelp(std::string& out, std::string_view text) {
+  size_t column = out.size() - (out.rfind('\n') + 1);
+  if (column + 2 > kHelpColumn) {
+    out += '\n';
+    column = 0;
+  }
+  while (!text.empty()) {
+    size_t cut = text.size();
+    size_t room = kUsageWidth - kHelpColumn;
+    if (cut > room) {
+      cut = text.rfind(' ', room);
+      if (cut == std::string_view::npos || cut == 0) cut = room;
+    }
+    out.append(kHelpColumn - column, ' ');
+    out += text.substr(0, cut);
+    out += '\n';
+    column = 0;
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+}
+
+}  // namespace
+
+void Fail(const std::string& message) {
+  std::fprintf(stderr, "zara10: %s\n", message.c_str());
+  std::exit(kUsageExitCode);
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument.substr(0, 2) != "--") {
+      line.dos_parameters.emplace_back(argument);
+    } else {
+      ApplyOption(line, argument);
+    }
+  }
+  line.frontend_options.monochrome = line.machine.adapter == platform::Adapter::Monochrome;
+  return line;
+}
+
+std::string UsageText() {
+  std::string out =
+      "usage: zara10 [DOS parameters] [--options]\n"
+      "\n"
+      "DOS parameters (read only when ZARA10.CFG cannot be read): a word beginning\n"
+      "with M (monochrome) or S (colour), V (pictures) or N (no pictures).\n"
+      "\n"
+      "options:\n";
+  for (const Option& option : kOptions) {
+    out += "  ";
+    out += option.name;
+    out += option.argument;
+    AppendHelp(out, option.help);
+  }
+  return out;
+}
