@@ -84,6 +84,13 @@ const Option kOptions[] = {
        line.machine.printer = value;
      }},
     {"--printer", "='|COMMAND'", "pipe LPT1's bytes to a shell command", nullptr},
+    {"--printer-encoding", "=raw|utf-8", "LPT1's bytes as they are (the default) or as UTF-8 text",
+     [](CommandLine& line, const std::string& value) {
+       bool utf8 =
+           value == "utf8" || OneOf("--printer-encoding", value, {"raw", "utf-8"}) == "utf-8";
+       line.machine.printer_encoding =
+           utf8 ? platform::PrinterEncoding::Utf8 : platform::PrinterEncoding::Raw;
+     }},
     {"--seed", "=N", "seed of the pseudo-random generator",
      [](CommandLine& line, const std::string& value) {
        line.machine.seed = static_cast<uint32_t>(NumberIn("--seed", value, 0, 0xFFFFFFFFll));

@@ -1,5 +1,7 @@
 #include "file_bytes.h"
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,6 +141,45 @@ bool OutputFile::Commit() {
   temp_.clear();
   if (!SyncFolder(path_)) return Fail("cannot sync its folder");
   return true;
+}
+
+bool ReadInPieces(const std::string& path, const std::function<bool(std::string_view)>& take,
+                  std::string& error) {
+  platform::BeneathFd in;
+  if (!OpenInput(path, in, error)) return false;
+  char buffer[65536];
+  size_t got = 0;
+  do {
+    if (!ReadSome(in.get(), buffer, sizeof buffer, got)) {
+      error = path + ": read error";
+      return false;
+    }
+  } while (got > 0 && take(std::string_view(buffer, got)));
+  return true;
+}
+
+StreamOutput::StreamOutput(const std::string& path) {
+  if (!path.empty()) file_ = std::make_unique<OutputFile>(path);
+}
+
+bool StreamOutput::Write(std::string_view bytes) {
+  if (!ok_) return false;
+  ok_ = file_ ? file_->Write(bytes)
+              : std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+  return ok_;
+}
+
+bool StreamOutput::Finish() {
+  if (file_) {
+    ok_ = ok_ && file_->Commit();
+    if (!ok_) error_ = file_->error();
+    return ok_;
+  }
+  if (!ok_ || std::fflush(stdout) != 0) {
+    error_ = "cannot write to standard output";
+    ok_ = false;
+  }
+  return ok_;
 }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string& error) {

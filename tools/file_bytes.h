@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/beneath.h"
 
@@ -20,6 +23,11 @@ constexpr size_t kMaxWholeInput = 64u << 20;
 bool OpenInput(const std::string& path, platform::BeneathFd& fd, std::string& error);
 // Reads up to count bytes from fd (fewer at its end); false on a read error.
 bool ReadSome(int fd, char* buffer, size_t count, size_t& got);
+// The file the user named, in pieces of any size handed to take until it
+// returns false or the file ends: a file of any size in bounded memory.
+// False with a message naming the file when it cannot be opened or read.
+bool ReadInPieces(const std::string& path, const std::function<bool(std::string_view)>& take,
+                  std::string& error);
 // The whole file, refused (with a message naming it) when it cannot be
 // read or is larger than limit.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error,
@@ -48,6 +56,22 @@ class OutputFile {
   std::string path_, temp_, error_;
   int fd_ = -1;
   bool in_place_ = false;
+};
+
+// Text that goes out as it is made, so an input of any size takes bounded
+// memory: to a file through an OutputFile, or (with an empty path) to
+// standard output. Finish commits the file or flushes standard output.
+class StreamOutput {
+ public:
+  explicit StreamOutput(const std::string& path);
+  bool Write(std::string_view bytes);
+  bool Finish();
+  const std::string& error() const { return error_; }
+
+ private:
+  std::unique_ptr<OutputFile> file_;
+  bool ok_ = true;
+  std::string error_;
 };
 
 // An OutputFile of these bytes.

@@ -1,6 +1,5 @@
 // zara10-tool unpack: an article file back to UTF-8 text.
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,35 +22,11 @@ int Usage() {
   return kExitUsage;
 }
 
-// Lines go out as they come, so a file of any size takes bounded memory:
-// to OUT.txt through a temporary file, or to standard output.
 struct Unpacking {
-  Unpacking(std::string in, const std::string& out_path) : in_path(std::move(in)) {
-    if (!out_path.empty()) out = std::make_unique<OutputFile>(out_path);
-  }
-
-  bool Put(std::string_view text) {
-    if (out) return out->Write(text);
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  }
-
-  bool Finish() {
-    if (out) {
-      ok = ok && out->Commit();
-      if (!ok) error = out->error();
-      return ok;
-    }
-    if (!ok || std::fflush(stdout) != 0) {
-      error = "cannot write to standard output";
-      return false;
-    }
-    return true;
-  }
-
+  Unpacking(std::string in, const std::string& out_path) : in_path(std::move(in)), out(out_path) {}
   std::string in_path;
-  std::unique_ptr<OutputFile> out;
-  bool ok = true, too_many = false;
-  std::string error;
+  StreamOutput out;  // to OUT.txt, or to standard output
+  bool too_many = false;
 };
 
 // A stored line is the shown line reversed, and the reader reads only the
@@ -87,9 +62,7 @@ bool UnpackLine(const StoredLine& line, void* context) {
     return false;
   }
   WarnLongLine(unpacking.in_path, line);
-  unpacking.ok =
-      unpacking.ok && unpacking.Put(platform::CodePageToUtf8(ShownLine(line.bytes)) + "\n");
-  return unpacking.ok;
+  return unpacking.out.Write(platform::CodePageToUtf8(ShownLine(line.bytes)) + "\n");
 }
 
 int Unpack(const std::vector<std::string>& args) {
@@ -98,22 +71,14 @@ int Unpack(const std::vector<std::string>& args) {
   }
   if (args.empty() || args.size() > 2) return Usage();
 
+  Unpacking unpacking{args[0], args.size() == 2 ? args[1] : ""};
+  StoredLines lines(UnpackLine, &unpacking);
   std::string error;
-  platform::BeneathFd in;
-  if (!OpenInput(args[0], in, error)) {
+  if (!ReadInPieces(
+          args[0], [&](std::string_view piece) { return lines.Feed(piece); }, error)) {
     std::fprintf(stderr, "zara10-tool unpack: %s\n", error.c_str());
     return kExitFailed;
   }
-  Unpacking unpacking{args[0], args.size() == 2 ? args[1] : ""};
-  StoredLines lines(UnpackLine, &unpacking);
-  char buffer[65536];
-  size_t got = 0;
-  do {
-    if (!ReadSome(in.get(), buffer, sizeof buffer, got)) {
-      std::fprintf(stderr, "zara10-tool unpack: %s: read error\n", args[0].c_str());
-      return kExitFailed;
-    }
-  } while (got > 0 && lines.Feed(std::string_view(buffer, got)));
   lines.Finish();
   if (unpacking.too_many) {
     std::fprintf(stderr,
@@ -121,8 +86,8 @@ int Unpack(const std::vector<std::string>& args) {
                  "and so does this\n",
                  args[0].c_str(), kMaxArticleLines);
   }
-  if (!unpacking.Finish()) {
-    std::fprintf(stderr, "zara10-tool unpack: %s\n", unpacking.error.c_str());
+  if (!unpacking.out.Finish()) {
+    std::fprintf(stderr, "zara10-tool unpack: %s\n", unpacking.out.error().c_str());
     return kExitFailed;
   }
   return 0;

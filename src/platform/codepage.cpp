@@ -52,6 +52,20 @@ std::string CodePageToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string PrinterBytesToUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (char byte : bytes) {
+    auto code = static_cast<uint8_t>(byte);
+    if (code >= 8 && code <= 13) {
+      text.push_back(byte);
+    } else {
+      AppendUtf8(text, code == 0 ? U' ' : CodePageGlyph(code));
+    }
+  }
+  return text;
+}
+
 bool Utf8ToCodePage(std::string_view utf8, std::string& bytes, char32_t* bad_char,
                     size_t* bad_index) {
   bytes.clear();

@@ -16,6 +16,11 @@ char32_t CodePageGlyph(uint8_t code);
 std::optional<uint8_t> CodePageFromUnicode(char32_t ch);
 
 std::string CodePageToUtf8(std::string_view bytes);  // code 0 becomes a space
+// Printer output as UTF-8 text: the control codes a printer acts on
+// (backspace, tab, line feed, vertical tab, form feed, carriage return)
+// stay what they are; every other byte becomes its glyph, code 0 a space.
+// Byte by byte, so a stream converts the same in pieces of any size.
+std::string PrinterBytesToUtf8(std::string_view bytes);
 // Decodes UTF-8 into code-page bytes; false (with the offending character
 // and its 0-based character index) when a character has no code or the
 // UTF-8 is malformed (then bad_char is U+FFFD).

@@ -15,12 +15,16 @@
 namespace platform {
 
 enum class Adapter : uint8_t { Colour, Monochrome };
+// What LPT1's bytes become: unchanged, as a printer of the time took them,
+// or UTF-8 text for today's printing systems and editors.
+enum class PrinterEncoding : uint8_t { Raw, Utf8 };
 
 struct MachineOptions {
   std::string issue_dir = ".";  // DOS paths resolve inside it
   std::string state_dir;        // where ZARA10.CFG/.KJL and LPT1.PRN live; empty = issue_dir
   Adapter adapter = Adapter::Colour;
-  std::string printer;           // "" = LPT1.PRN in state dir; "|cmd" = pipe; else a file
+  std::string printer;  // "" = LPT1.PRN in state dir; "|cmd" = pipe; else a file
+  PrinterEncoding printer_encoding = PrinterEncoding::Raw;
   std::optional<uint32_t> seed;  // pseudo-random seed; none = from the clock
 };
 

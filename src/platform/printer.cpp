@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/machine.h"
@@ -154,6 +155,11 @@ void PrinterOpen() {
 
 void PrinterWrite(std::string_view bytes) {
   if (internal::IoBlocked() || bytes.empty()) return;
+  std::string text;
+  if (Options().printer_encoding == PrinterEncoding::Utf8) {
+    text = PrinterBytesToUtf8(bytes);
+    bytes = text;
+  }
   if (printer_fd < 0) printer_fd = IsPipe() ? OpenPipeDestination() : OpenFileDestination();
   if (printer_fd < 0) {
     internal::SetIoResult(kDeviceWriteFault);

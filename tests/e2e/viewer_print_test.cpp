@@ -32,6 +32,45 @@ TEST(ViewerPrint, EachLineThenCrLfAndEveryPrintStartsAtTheTop) {
   EXPECT_EQ(issue.Screen("s.txt")[1], Row("Els\xC5\x91 sor"));
 }
 
+// The printer's bytes as they are by default, or as UTF-8 text; the tool
+// turns a raw printer file into the same text.
+TEST(ViewerPrint, PrinterEncodingRawOrUtf8AndTheToolAgree) {
+  const std::string raw =
+      "\x8F"
+      "rv\xA1zt\x96r\x93 \x01\r\n\r\n";
+  const std::string utf8 = "Árvíztűrő ☺\r\n\r\n";
+  struct Case {
+    std::vector<std::string> options;
+    std::string printed;
+  } cases[] = {
+      {{}, raw},
+      {{"--printer-encoding=raw"}, raw},
+      {{"--printer-encoding=utf-8"}, utf8},
+      {{"--printer-encoding=utf8"}, utf8},
+  };
+  for (const Case& c : cases) {
+    Issue issue;
+    issue.Article("BEVEZET.DAT", {"Árvíztűrő ☺", ""});
+    std::vector<std::string> options = c.options;
+    options.push_back("--printer=" + (issue / "out.prn"));
+    issue.Run("Enter 'P' Esc", options);
+    EXPECT_EQ(issue.Read("out.prn"), c.printed) << testing::PrintToString(c.options);
+  }
+  Issue issue;
+  issue.Write("LPT1.PRN", raw + "\f" + raw);
+  auto to_stdout = test::RunTool({"prn2txt", issue / "LPT1.PRN"});
+  ASSERT_EQ(to_stdout.exit_code, 0) << to_stdout.err;
+  EXPECT_EQ(to_stdout.out, utf8 + "\f" + utf8);
+  ASSERT_EQ(test::RunTool({"prn2txt", issue / "LPT1.PRN", issue / "out.txt"}).exit_code, 0);
+  EXPECT_EQ(issue.Read("out.txt"), utf8 + "\f" + utf8);
+  EXPECT_EQ(test::RunTool({"prn2txt", issue / "NONE.PRN"}).exit_code, 1);
+  auto bad = test::RunReader(issue, "Esc", {"--printer-encoding=latin2"});
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_NE(bad.err.find("--printer-encoding must be raw or utf-8, not 'latin2'"),
+            std::string::npos)
+      << bad.err;
+}
+
 TEST(ViewerPrint, PipedToACommand) {
   Issue issue;
   issue.Article("BEVEZET.DAT", NumberedLines(3));
