@@ -6,6 +6,7 @@
 #include "editor/editor_screen.h"
 #include "editor/editor_state.h"
 #include "screen/frame.h"
+#include "screen/pointer_guard.h"
 
 namespace {
 
@@ -37,9 +38,10 @@ void TakeClassMouse() {
 // character picker below it, leaves the editor; the screen is left as it
 // is for the caller to redraw.
 void RunAppearanceEditor() {
-  EditorMouseHide();
-  DrawEditorScreen();
-  EditorMouseShow();
+  {
+    PointerHidden hidden(EditorMouseOn());
+    DrawEditorScreen();
+  }
   CurrentClass = 1;
   ChosenClass = 0;
   EditorKey = NoKey;

@@ -3,6 +3,7 @@
 #include "editor/editor_levels.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_state.h"
+#include "screen/pointer_guard.h"
 
 namespace {
 
@@ -12,12 +13,11 @@ constexpr CellRect PickerRect = {CharGridLeft, CharGridTop, CharGridLeft + CharG
 void MoveMarkByKey(uint8_t scan) {
   uint8_t column = PickerColumn, row = PickerRow;
   if (!MoveInGrid(column, row, scan, CharGridColumns, CharGridRows)) return;
-  EditorMouseHide();
+  PointerHidden hidden(EditorMouseOn());
   TogglePickerMark();
   PickerColumn = column;
   PickerRow = row;
   TogglePickerMark();
-  EditorMouseShow();
 }
 
 // A click picks at once; the mark is moved with the pointer shown.
@@ -38,9 +38,10 @@ void TakePickerMouse() {
 void RunCharacterPicker() {
   PickerColumn = 1;
   PickerRow = 1;
-  EditorMouseHide();
-  TogglePickerMark();
-  EditorMouseShow();
+  {
+    PointerHidden hidden(EditorMouseOn());
+    TogglePickerMark();
+  }
   do {
     MoveMarkByKey(ReadEditorKey());
     if (EditorMouseOn()) TakePickerMouse();

@@ -31,7 +31,7 @@ void TakeGridMouse() {
   int column = 0, row = 0;
   if (LeftClickIn(GridRect, column, row)) {
     DrawSwatch(false);
-    GridColumn = static_cast<uint8_t>((column - 6) / SwatchWidth);
+    GridColumn = static_cast<uint8_t>((column - ColourGridLeft) / SwatchWidth + 1);
     if (CurrentPart == PartBackground && GridColumn == 2) {
       GridColumn = 1;
     } else {

@@ -13,14 +13,6 @@ bool EditorMouseOn() {
   return EditorPolls() && MousePresent;
 }
 
-void EditorMouseHide() {
-  if (EditorMouseOn()) MouseHide();
-}
-
-void EditorMouseShow() {
-  if (EditorMouseOn()) MouseShow();
-}
-
 uint8_t ReadEditorKey() {
   if (EditorPolls() && !platform::KeyPressed()) {
     EditorKey = NoKey;

@@ -5,10 +5,8 @@
 
 #include <cstdint>
 
-bool EditorPolls();      // colour-adapter variant
-bool EditorMouseOn();    // colour-adapter variant with a mouse driver
-void EditorMouseHide();  // MouseHide, only when EditorMouseOn
-void EditorMouseShow();  // MouseShow, only when EditorMouseOn
+bool EditorPolls();    // colour-adapter variant
+bool EditorMouseOn();  // colour-adapter variant with a mouse driver
 
 // Reads one key into EditorKey (NoKey when polling found none). Returns
 // the scan code of an extended key, else 0; an extended key leaves NoKey

@@ -1,6 +1,7 @@
 #include "editor/editor_screen.h"
 
 #include "common/appearance.h"
+#include "screen/box.h"
 #include "screen/text_screen.h"
 
 const std::string_view ClassCaptions[ClassItems + 1] = {
@@ -30,34 +31,8 @@ const std::string_view PartCaptions[PartItems + 1] = {
 
 namespace {
 
-// Box corners and sides: rows 4-23, columns 13-68.
-constexpr int BoxTop = 4, BoxBottom = 23, BoxLeft = 13, BoxRight = 68;
-
-void PutCell(int row, int column, uint8_t ch, uint8_t attr) {
-  PutChar(row, column, ch);
-  PutAttr(row, column, attr);
-}
-
-// A frame character in its own colour.
-void PutFrame(int row, int column, uint8_t ch) {
-  PutCell(row, column, ch, AttrTable[ch]);
-}
-
-void DrawFrame() {
-  PutFrame(BoxTop, BoxLeft, 218);
-  PutFrame(BoxTop, BoxRight, 183);
-  PutFrame(BoxBottom, BoxLeft, 212);
-  PutFrame(BoxBottom, BoxRight, 188);
-  for (int column = BoxLeft + 1; column < BoxRight; ++column) {
-    PutFrame(BoxTop, column, 196);
-    PutFrame(BoxBottom, column, 205);
-  }
-  for (int row = BoxTop + 1; row < BoxBottom; ++row) {
-    PutFrame(row, BoxLeft, 179);
-    PutFrame(row, BoxRight, 186);
-    for (int column = BoxLeft + 1; column < BoxRight; ++column) PutCell(row, column, ' ', 0);
-  }
-}
+// The box: rows 4-23, columns 13-68.
+constexpr BoxEdges kBox = {4, 13, 23, 68};
 
 void DrawColourGrid() {
   for (int row = 1; row <= ColourGridRows; ++row) {
@@ -98,7 +73,8 @@ void DrawCharacterGrid() {
 }
 
 void DrawEditorScreen() {
-  DrawFrame();
+  DrawBoxFrame(kBox);
+  FillBoxInterior(kBox, ' ', 0);
   DrawCharacterGrid();
   DrawColourGrid();
   for (int part = 1; part <= PartItems; ++part)

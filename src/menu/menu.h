@@ -12,5 +12,17 @@ struct MenuBoxGeometry {
 inline MenuBoxGeometry MenuBox;
 
 void LayoutMenuBox(uint8_t group);
-// key x 2000 + catalogue index, key 13 (Enter) or 27 (Esc).
+// What RunMenu returns: the key that ended it, 13 (Enter) or 27 (Esc), times
+// this factor, plus the catalogue index of the entry that was marked.
+constexpr int32_t MenuResultFactor = 2000;
+constexpr int32_t MenuResult(uint8_t key, int index) {
+  return int32_t{key} * MenuResultFactor + index;
+}
+constexpr uint8_t MenuResultKey(int32_t result) {
+  return static_cast<uint8_t>(result / MenuResultFactor);
+}
+constexpr int MenuResultIndex(int32_t result) {
+  return static_cast<int>(result % MenuResultFactor);
+}
+
 int32_t RunMenu(uint8_t group);

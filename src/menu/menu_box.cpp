@@ -1,26 +1,11 @@
 #include "common/appearance.h"
 #include "common/menu_catalogue.h"
 #include "menu/menu.h"
-#include "mouse/mouse.h"
+#include "screen/box.h"
+#include "screen/pointer_guard.h"
 #include "screen/text_screen.h"
 
 namespace {
-
-constexpr uint8_t kTopLeft = 218, kTop = 196, kTopRight = 183;
-constexpr uint8_t kLeft = 179, kRight = 186;
-constexpr uint8_t kBottomLeft = 212, kBottom = 205, kBottomRight = 188;
-
-// The catalogue's groups all fit the screen; a cell that would not is
-// dropped rather than written past the text page.
-void PutCell(int row, int column, uint8_t ch, uint8_t attr) {
-  if (row < 1 || row > 25 || column < 1 || column > 80) return;
-  PutChar(row, column, ch);
-  PutAttr(row, column, attr);
-}
-
-void PutFrameChar(int row, int column, uint8_t ch) {
-  PutCell(row, column, ch, AttrTable[ch]);
-}
 
 void MeasureGroup(uint8_t group, MenuBoxGeometry& box) {
   box.EntryCount = 0;
@@ -38,26 +23,8 @@ void MeasureGroup(uint8_t group, MenuBoxGeometry& box) {
   box.BoxBottom = box.BoxTop + box.EntryCount + 3;
 }
 
-// Single lines on the top and left, double on the right and bottom.
-void DrawFrame(const MenuBoxGeometry& box) {
-  PutFrameChar(box.BoxTop, box.BoxLeft, kTopLeft);
-  PutFrameChar(box.BoxTop, box.BoxRight, kTopRight);
-  PutFrameChar(box.BoxBottom, box.BoxLeft, kBottomLeft);
-  PutFrameChar(box.BoxBottom, box.BoxRight, kBottomRight);
-  for (int column = box.BoxLeft + 1; column < box.BoxRight; ++column) {
-    PutFrameChar(box.BoxTop, column, kTop);
-    PutFrameChar(box.BoxBottom, column, kBottom);
-  }
-  for (int row = box.BoxTop + 1; row < box.BoxBottom; ++row) {
-    PutFrameChar(row, box.BoxLeft, kLeft);
-    PutFrameChar(row, box.BoxRight, kRight);
-  }
-}
-
-void ClearInterior(const MenuBoxGeometry& box) {
-  for (int row = box.BoxTop + 1; row < box.BoxBottom; ++row) {
-    for (int column = box.BoxLeft + 1; column < box.BoxRight; ++column) PutCell(row, column, 0, 0);
-  }
+BoxEdges EdgesOf(const MenuBoxGeometry& box) {
+  return {box.BoxTop, box.BoxLeft, box.BoxBottom, box.BoxRight};
 }
 
 void DrawTitles(uint8_t group, const MenuBoxGeometry& box) {
@@ -79,10 +46,9 @@ void DrawTitles(uint8_t group, const MenuBoxGeometry& box) {
 }  // namespace
 
 void LayoutMenuBox(uint8_t group) {
-  if (MousePresent) MouseHide();
+  PointerHidden hidden;
   MeasureGroup(group, MenuBox);
-  DrawFrame(MenuBox);
-  ClearInterior(MenuBox);
+  DrawBoxFrame(EdgesOf(MenuBox));
+  FillBoxInterior(EdgesOf(MenuBox), 0, 0);
   DrawTitles(group, MenuBox);
-  if (MousePresent) MouseShow();
 }

@@ -113,6 +113,5 @@ int32_t RunMenu(uint8_t group) {
     }
   } while (key != KeyEnter && key != KeyEsc);
   RememberPosition(group, position);
-  int32_t result = int32_t{key} * 2000;
-  return result + EntryAtPosition(group, position);
+  return MenuResult(key, EntryAtPosition(group, position));
 }

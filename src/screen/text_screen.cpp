@@ -23,6 +23,12 @@ void PutAttr(int row, int column, uint8_t attr) {
   platform::PokeByte(TextSegment(), static_cast<uint16_t>(CellOffset(row, column) + 1), attr);
 }
 
+void PutCell(int row, int column, uint8_t ch, uint8_t attr) {
+  if (row < 1 || row > 25 || column < 1 || column > 80) return;
+  PutChar(row, column, ch);
+  PutAttr(row, column, attr);
+}
+
 uint8_t GetChar(int row, int column) {
   return platform::PeekByte(TextSegment(), CellOffset(row, column));
 }

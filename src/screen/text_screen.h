@@ -12,6 +12,9 @@ void PutChar(int row, int column, uint8_t ch);
 void PutAttr(int row, int column, uint8_t attr);
 uint8_t GetChar(int row, int column);
 uint8_t GetAttr(int row, int column);
+// Both bytes of a cell; a cell off the screen is left out, so that a box
+// that would not fit never writes past the text page.
+void PutCell(int row, int column, uint8_t ch, uint8_t attr);
 
 // The shared work line in which a screen line is composed.
 inline CountedString<255> ScratchLine;

@@ -1,10 +1,10 @@
 #include "common/state.h"
 #include "editor/editor.h"
 #include "menu/menu.h"
-#include "mouse/mouse.h"
 #include "picture/picture.h"
 #include "platform/bios_video.h"
 #include "screen/frame.h"
+#include "screen/pointer_guard.h"
 #include "shell/catalogue.h"
 #include "shell/named_pictures.h"
 #include "shell/settings.h"
@@ -43,15 +43,16 @@ void ShowPictureFile(std::string_view file_name) {
 // The pointer is off while a picture is up; the text screen is rebuilt
 // whether or not one was shown.
 void ShowPictures(const MenuEntry& entry, bool series) {
-  if (MousePresent) MouseHide();
-  if (VgaPictures == 1) {
-    ShowPictureFile(entry.Target.View());
-    if (series) {
-      for (const char* next : SeriesPictures) ShowPictureFile(next);
+  {
+    PointerHidden hidden;
+    if (VgaPictures == 1) {
+      ShowPictureFile(entry.Target.View());
+      if (series) {
+        for (const char* next : SeriesPictures) ShowPictureFile(next);
+      }
     }
+    platform::SetVideoMode(platform::kTextMode);
   }
-  platform::SetVideoMode(platform::kTextMode);
-  if (MousePresent) MouseShow();
   HideCursor();
   Redraw();
 }
@@ -115,8 +116,8 @@ void CarryOutEntry(int index) {
 void RunMainLoop() {
   while (!QuitRequested) {
     int32_t result = RunMenu(CurrentGroup);
-    int32_t key = result / 2000;
-    int index = static_cast<int>(result % 2000);
+    uint8_t key = MenuResultKey(result);
+    int index = MenuResultIndex(result);
     if (key == KeyEnter) {
       CarryOutEntry(index);
     } else if (key == KeyEsc) {

@@ -1,5 +1,5 @@
 #include "common/appearance.h"
-#include "mouse/mouse.h"
+#include "screen/pointer_guard.h"
 #include "screen/text_screen.h"
 #include "viewer/article.h"
 #include "viewer/viewer.h"
@@ -30,10 +30,9 @@ void RenderPage(int16_t top_line) {
   // from the nearest checkpoint.
   ArticleLine* line = ArticleLineAt(top_line);
 
-  if (MousePresent) MouseHide();
+  PointerHidden hidden;
   for (int row = kFirstTextRow; row <= kLastTextRow; ++row) {
     WriteTextRow(row, line->Text);
     line = line->Next != nullptr ? line->Next : BlankLine;
   }
-  if (MousePresent) MouseShow();
 }

@@ -5,13 +5,13 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "screen/frame.h"
+#include "screen/pointer_guard.h"
 #include "viewer/article.h"
 #include "viewer/status_line.h"
 #include "viewer/viewer.h"
 
 namespace {
 
-constexpr int kStatusRow = 25;
 constexpr int kPageStep = 20;  // a page shows 23 lines: three stay in view
 
 // The viewer's state for one run of its loop.
@@ -22,10 +22,6 @@ struct Viewer {
   uint8_t PrintAllowed = 0;
   uint8_t EntryIndex = 0;
 };
-
-bool InColumns(int column, int first, int last) {
-  return column >= first && column <= last;
-}
 
 void Redraw(const Viewer& viewer) {
   RenderPage(viewer.TopLine);
@@ -80,34 +76,42 @@ void RingBell() {
   platform::ConsoleGotoXY(1, 1);
 }
 
+bool Upwards(StatusZone zone) {
+  return zone == StatusZone::ScrollUp || zone == StatusZone::StepUp;
+}
+bool Downwards(StatusZone zone) {
+  return zone == StatusZone::ScrollDown || zone == StatusZone::StepDown;
+}
+
 void LeftButton(Viewer& viewer, uint8_t& command) {
   int column = MouseColumn();
   int row = MouseRow();
-  if (row != kStatusRow) return;
-  bool two_arrows = InColumns(column, 28, 29) || InColumns(column, 34, 35);
-  if (InColumns(column, 4, 9) || InColumns(column, 28, 29)) {
+  if (row != StatusRow) return;
+  StatusZone zone = StatusZoneAt(column, !viewer.PicturePath.Empty());
+  if (Upwards(zone)) {
     MoveTo(viewer, int32_t{viewer.TopLine} - 1);
-  } else if (InColumns(column, 16, 21) || InColumns(column, 34, 35)) {
+  } else if (Downwards(zone)) {
     MoveTo(viewer, int32_t{viewer.TopLine} + 1);
   }
   // The six-arrow zones scroll again on every pass while the button stays
   // down; the two-arrow zones step once per click.
-  if (two_arrows) {
+  if (zone == StatusZone::StepUp || zone == StatusZone::StepDown) {
     while (MouseLeftDown()) {
     }
   }
-  if (InColumns(column, 40, 45)) command = KeyEsc;
-  if (!viewer.PicturePath.Empty() && InColumns(column, 50, 54)) command = 'K';
+  if (zone == StatusZone::Back) command = KeyEsc;
+  if (zone == StatusZone::Picture) command = 'K';
 }
 
 void RightButton(Viewer& viewer, uint8_t& command) {
   int column = MouseColumn();
   int row = MouseRow();
-  if (row >= kStatusRow) {
+  if (row >= StatusRow) {
+    StatusZone zone = StatusZoneAt(column, !viewer.PicturePath.Empty());
     int32_t top_line;
-    if (InColumns(column, 4, 9) || InColumns(column, 28, 29)) {
+    if (Upwards(zone)) {
       top_line = 1;
-    } else if (InColumns(column, 16, 21) || InColumns(column, 34, 35)) {
+    } else if (Downwards(zone)) {
       top_line = LastPageTop();
     } else {
       return;
@@ -123,11 +127,12 @@ void RightButton(Viewer& viewer, uint8_t& command) {
 }
 
 void ShowArticlePicture(const Viewer& viewer) {
-  if (MousePresent) MouseHide();
-  CountedString<255> file_name;
-  file_name.Assign(viewer.PicturePath.View());
-  ShowPicture(file_name, static_cast<uint8_t>(1 - DisplayScheme));
-  if (MousePresent) MouseShow();
+  {
+    PointerHidden hidden;
+    CountedString<255> file_name;
+    file_name.Assign(viewer.PicturePath.View());
+    ShowPicture(file_name, static_cast<uint8_t>(1 - DisplayScheme));
+  }
   // The mode change has cleared the text screen.
   HideCursor();
   DrawTitleBarWithTitle(viewer.Title);
