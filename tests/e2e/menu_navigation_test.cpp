@@ -2,11 +2,10 @@
 // and jumping to bookmarks.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <map>
 #include <string>
 
 #include "e2e/shell_support.h"
-#include "shell/catalogue.h"
 #include "support/harness.h"
 
 namespace {
@@ -22,18 +21,16 @@ using shell_test::Times;
 constexpr Box kTopMenu = {20, 61, 6, 21};
 constexpr Box kSettingsMenu = {27, 54, 8, 18};
 
-// The box a group's menu should have, from its entries in the catalogue.
+// The box of each group's menu (left, right, top, bottom): centred on its
+// longest title and its number of entries.
+const std::map<int, Box> kGroupBoxes = {
+    {2, {20, 61, 8, 19}},  {3, {25, 56, 9, 18}},   {4, {24, 57, 10, 17}},  {5, {18, 63, 9, 17}},
+    {6, {24, 57, 9, 17}},  {7, {14, 67, 7, 19}},   {8, {21, 60, 10, 17}},  {9, {22, 59, 7, 20}},
+    {10, {27, 54, 8, 18}}, {17, {30, 51, 11, 16}}, {18, {34, 47, 11, 16}},
+};
+
 Box BoxOf(int group) {
-  FillCatalogue();
-  int n = 0, m = 0;
-  for (int i = 1; i <= 100; ++i) {
-    if (MenuCatalogue[i].Group != group) continue;
-    ++n;
-    m = std::max<int>(m, MenuCatalogue[i].Title.Length);
-  }
-  int left = std::max(1, (74 - m) / 2 + 1);
-  int top = (20 - n) / 2 + 2;
-  return {left, 81 - left, top, top + n + 3};
+  return kGroupBoxes.at(group);
 }
 
 bool ShowsBox(const Screen& screen, const Box& box) {
@@ -85,7 +82,6 @@ TEST(MenuNavigation, EverySubmenuAndBackAgain) {
   }
   test::ScratchDir dir;
   RunScript(dir, script);
-  FillCatalogue();
   for (int group = 2; group <= 10; ++group) {
     SCOPED_TRACE(group);
     std::string g = std::to_string(group);

@@ -217,16 +217,21 @@ TEST(MachineDeathTest, AQuitWhileTheHookWaitsForInputEndsTheRun) {
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^in hook\n$");
 }
 
-TEST(Machine, HideAndShowAreNoPolls) {
-  // A quit request waits for a real poll; it never cuts into a hide/show
-  // bracket.
-  test::FakeMachine machine;
-  platform::SetQuitHook([] { std::abort(); });
-  platform::MouseInterrupt(0);
-  platform::RequestQuit();
-  platform::MouseInterrupt(2);
-  platform::MouseInterrupt(1);
-  SUCCEED();
+// A quit request waits for a real poll; it never cuts into a hide/show
+// bracket.
+TEST(MachineDeathTest, HideAndShowAreNoPolls) {
+  auto run = [] {
+    test::FakeMachine machine;
+    platform::SetQuitHook([] { std::fputs("hook ran\n", stderr); });
+    platform::MouseInterrupt(0);
+    platform::RequestQuit();
+    platform::MouseInterrupt(2);
+    platform::MouseInterrupt(1);
+    std::fputs("bracket done\n", stderr);
+    platform::KeyPressed();  // a poll: the quit is taken here
+    std::fputs("not reached\n", stderr);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^bracket done\nhook ran\n$");
 }
 
 }  // namespace

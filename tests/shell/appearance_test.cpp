@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "common/state.h"
 #include "shell/settings.h"
@@ -36,9 +37,10 @@ TEST(CharClassTest, EveryCodeFromOneHasExactlyTheListedClass) {
   }
   EXPECT_EQ(covered, 255);
   EXPECT_EQ(ClassOfCode(0), CharClass::None);
+  // The shades and blocks: 176-178 and 219-223, and no code beside them.
+  const std::set<int> shades = {176, 177, 178, 219, 220, 221, 222, 223};
   for (int code = 0; code <= 255; ++code) {
-    bool shade = (code >= 176 && code <= 178) || (code >= 219 && code <= 223);
-    EXPECT_EQ(IsShadeBlock(static_cast<uint8_t>(code)), shade) << code;
+    EXPECT_EQ(IsShadeBlock(static_cast<uint8_t>(code)), shades.count(code) == 1) << code;
   }
 }
 
