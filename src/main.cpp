@@ -44,14 +44,15 @@ std::unique_ptr<platform::Frontend> MakeFrontend(const CommandLine& line) {
     frontend = platform::MakeTermFrontend(options, error);
   } else {
     if (HasDisplay()) frontend = platform::MakeSdlFrontend(options, error);
-    if (!frontend && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-      frontend = platform::MakeTermFrontend(options, error);
-    }
+    bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    if (!frontend && terminal) frontend = platform::MakeTermFrontend(options, error);
+    // Scripts are for runs with neither; a reader at a terminal that cannot
+    // show the screen is told where it can (the terminal's own message).
     if (!frontend && error.empty()) {
       error =
           "no display and no terminal; for a run without either use "
           "--frontend=headless --script=FILE";
-    } else if (!frontend) {
+    } else if (!frontend && !terminal) {
       error += " (without a display or terminal use --frontend=headless --script=FILE)";
     }
   }
@@ -127,5 +128,12 @@ int main(int argc, char** argv) {
   }
   ChooseIssue(line);
   platform::StartMachine(line.machine, MakeFrontend(line));
+  if (!HoldsAnIssue(line.machine.issue_dir)) {
+    // Most likely a wrong --issue: the reader starts all the same (its menus
+    // are built in), but says so (in a terminal it owns, once it gives the
+    // terminal back).
+    platform::ReportError("zara10: warning: '" + line.machine.issue_dir +
+                          "' holds neither DAT\\ nor GFX\\; no article or picture will open");
+  }
   platform::ExitProgram(RunReader(line.dos_parameters));
 }

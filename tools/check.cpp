@@ -139,13 +139,21 @@ int RunCheck(const std::vector<std::string>& args) {
   }
   Report report;
   std::set<std::string> seen;
+  int articles = 0, pictures = 0;
   for (const IssueFile& article : IssueArticles()) {
-    if (seen.insert(article.dos_path).second) CheckArticle(args[0], article, report);
+    if (!seen.insert(article.dos_path).second) continue;
+    CheckArticle(args[0], article, report);
+    ++articles;
   }
   for (const IssueFile& picture : IssuePictures()) {
-    if (seen.insert(picture.dos_path).second) CheckPicture(args[0], picture, report);
+    if (!seen.insert(picture.dos_path).second) continue;
+    CheckPicture(args[0], picture, report);
+    ++pictures;
   }
-  return report.count() == 0 ? 0 : 1;
+  if (report.count() > 0) return 1;
+  // A clean issue says so, and what was looked at.
+  std::printf("ok: %d articles, %d pictures\n", articles, pictures);
+  return 0;
 }
 
 const ToolCommand kCheck("check", "check DIR",

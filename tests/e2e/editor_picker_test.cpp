@@ -37,7 +37,8 @@ TEST(EditorPicker, MarkWrapsAroundTheGrid) {
       {"Up", 12, 46},       // row 1 to row 8
       {"Down", 5, 46},      // row 8 to row 1
       {"Right", 5, 15},     // column 32 to column 1
-      {"key:0:27", 5, 15},  // an extended key is no Esc
+      {"key:0:27", 5, 15},  // an extended key is no Esc (Alt-] is 0, 27)
+      {"key:0:13", 5, 15},  // nor Enter
       {"Home End", 5, 15},  // and the menu keys do nothing here
       {"Down Right", 6, 16},
   };
@@ -52,7 +53,7 @@ TEST(EditorPicker, MarkWrapsAroundTheGrid) {
     EXPECT_EQ(cell, std::make_pair(steps[i].row, steps[i].column)) << i;
   }
   // The mark is the cell's own colour blinking: code 33 "!" is 03h.
-  EXPECT_EQ(AttrAt(issue.Read("a7"), 6, 16), 0x83);
+  EXPECT_EQ(AttrAt(issue.Read("a8"), 6, 16), 0x83);
   // Esc in the picker leaves the editor altogether.
   EXPECT_FALSE(ShowsText(issue.Read("after"), "Egy karakter"));
 }

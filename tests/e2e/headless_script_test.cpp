@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "e2e/shell_support.h"
 #include "support/harness.h"
@@ -24,6 +25,20 @@ TEST(HeadlessReader, EndOfScriptShutsDownCleanly) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(test::ScreenLines(issue.Read("s.txt"))[0].find("Kvarn Ultra"), std::string::npos);
   EXPECT_TRUE(issue.Exists("ZARA10.KJL"));  // the shutdown saved the bookmarks
+}
+
+// The attrs dump as the README gives it: 25 lines of 160 upper-case hex
+// digits (the title bar's light cyan on black is 0B).
+TEST(HeadlessReader, AttrsDumpIsUpperCaseHex) {
+  test::ScratchDir issue;
+  ASSERT_EQ(test::RunReader(issue, "'s' 'n' attrs a.txt").exit_code, 0);
+  std::vector<std::string> lines = test::ScreenLines(issue.Read("a.txt"));
+  ASSERT_EQ(lines.size(), 25u);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.size(), 160u);
+    EXPECT_EQ(line.find_first_not_of("0123456789ABCDEF"), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines[0].substr(0, 2), "0B");
 }
 
 TEST(HeadlessReader, LostDumpStillShutsDownButFails) {

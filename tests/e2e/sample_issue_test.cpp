@@ -46,7 +46,7 @@ struct Opened {
 TEST(SampleIssue, CheckerFindsItClean) {
   test::RunResult result = test::RunTool({"check", kSampleIssue});
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
-  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.out, "ok: 40 articles, 17 pictures\n");
 }
 
 TEST(SampleIssue, EveryArticleOpensWithText) {

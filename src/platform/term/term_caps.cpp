@@ -32,14 +32,19 @@ constexpr KeyName kKeyCaps[] = {
     {"kf12", NamedKey::F12},
 };
 
+// Where a reader who typed zara10 in an editor's shell buffer (TERM=dumb)
+// or over a bare serial line can read the magazine instead.
+constexpr const char* kRealTerminal =
+    "; start zara10 in a terminal emulator (xterm, GNOME Terminal, Konsole, the Linux "
+    "console) or, on a desktop, in its own window (--frontend=sdl)";
+
 }  // namespace
 
 bool LoadTermCaps(TermCaps& caps, std::string& error) {
   const char* term = std::getenv("TERM");
   caps.name = term != nullptr ? term : "";
   if (caps.name.empty() || caps.name == "dumb") {
-    error = "the terminal (TERM=" + caps.name +
-            ") cannot place the cursor; run with --frontend=headless --script=FILE";
+    error = "the terminal (TERM=" + caps.name + ") cannot place the cursor" + kRealTerminal;
     return false;
   }
   int status = 0;
@@ -51,7 +56,7 @@ bool LoadTermCaps(TermCaps& caps, std::string& error) {
     return true;
   }
   if (Capability("cup").empty()) {
-    error = "the terminal (TERM=" + caps.name + ") cannot place the cursor";
+    error = "the terminal (TERM=" + caps.name + ") cannot place the cursor" + kRealTerminal;
     return false;
   }
   caps.enter_screen = Capability("smcup");
