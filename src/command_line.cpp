@@ -106,7 +106,7 @@ const Option kOptions[] = {
      }},
     {"--fullscreen", "", "window: full screen",
      [](CommandLine& line, const std::string&) { line.frontend_options.fullscreen = true; }},
-    {"--cell-width", "=8|9", "window: text cell width in pixels (default 9)",
+    {"--cell-width", "=8|9", "window and shots: text cell width in pixels (default 9)",
      [](CommandLine& line, const std::string& value) {
        line.frontend_options.cell_width = OneOf("--cell-width", value, {"8", "9"}) == "8" ? 8 : 9;
      }},

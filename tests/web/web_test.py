@@ -1,23 +1,230 @@
 """The reader in headless Chromium: the canvas against the native shots,
 keys, pointer and touch, saves across reloads, printing, quitting, errors."""
 
+import base64
+import os
+import shutil
 import sys
+import time
 import unittest
 
-from support import PageTest
+from support import PageTest, fresh_issue, native_run
+
+# Chromium's modifier bits in Input.dispatchKeyEvent.
+ALT, CTRL, SHIFT = 1, 2, 8
+
+
+def cell(column, row, cell_width=9):
+    """The middle of a text cell in canvas pixels (scale 1)."""
+    return (column - 1) * cell_width + cell_width // 2, (row - 1) * 16 + 8
 
 
 class Screens(PageTest):
     """The canvas (embed=1&scale=1) equals the headless shot pixel for pixel."""
 
-    def test_first_question(self):
+    def test_the_start_up_questions(self):
         self.open("embed=1&scale=1&seed=7")
         self.assertCanvasEqualsShot(self.native_shot("", options=["--seed=7"]), "first-question")
-
-    def test_top_menu_through_the_questions(self):
-        self.open("embed=1&scale=1&seed=7")
         self.type("SN")
         self.assertCanvasEqualsShot(self.native_shot("'S' 'N'", options=["--seed=7"]), "top-menu")
+
+    def test_an_article_and_its_end(self):
+        self.open("embed=1&scale=1&args=S+N")
+        self.press("Enter")
+        self.assertCanvasEqualsShot(self.native_shot("Enter", args=["S", "N"]), "article")
+        self.press("End")
+        self.assertCanvasEqualsShot(self.native_shot("Enter End", args=["S", "N"]), "article-end")
+
+    def test_the_title_picture_after_its_fade_in(self):
+        self.open("embed=1&scale=1&args=S+V&seed=7")
+        self.assertCanvasEqualsShot(self.native_shot("", args=["S", "V"], options=["--seed=7"]),
+                                    "title-picture")
+
+    def test_the_appearance_editor(self):
+        self.open("embed=1&scale=1&args=S+N")
+        for key in ("ArrowUp", "ArrowUp", "Enter", "ArrowDown", "Enter"):
+            self.press(key)
+        self.assertCanvasEqualsShot(self.native_shot("Up Up Enter Down Enter", args=["S", "N"]),
+                                    "editor")
+
+    def test_eight_dot_cells(self):
+        self.open("embed=1&scale=1&args=S+N&cell-width=8")
+        shot = self.native_shot("", args=["S", "N"], options=["--cell-width=8"])
+        self.assertCanvasEqualsShot(shot, "cell-width-8", width=640)
+
+    def test_the_monochrome_adapter(self):
+        self.open("embed=1&scale=1&args=M+N&adapter=mono")
+        self.press("Enter")
+        shot = self.native_shot("Enter", args=["M", "N"], options=["--adapter=mono"])
+        self.assertCanvasEqualsShot(shot, "mono-article")
+
+
+class Input(PageTest):
+    """Keys and the mouse drive the page as a script drives the headless reader."""
+
+    def test_keys_and_clicks(self):
+        self.open("embed=1&scale=1&args=S+N")
+        self.press("ArrowDown")
+        self.press("ArrowDown")
+        x, y = cell(40, 10)
+        self.browser.mouse("mouseMoved", x, y)
+        self.browser.mouse("mousePressed", x, y, "left", 1)
+        self.browser.mouse("mouseReleased", x, y, "left", 0)
+        self.settle()
+        self.assertCanvasEqualsShot(self.native_shot("Down Down click 40 10", args=["S", "N"]),
+                                    "clicked-entry")
+        self.browser.mouse("mousePressed", x, y, "right", 2)
+        self.browser.mouse("mouseReleased", x, y, "right", 0)
+        self.settle()
+        shot = self.native_shot("Down Down click 40 10 rclick 40 10", args=["S", "N"])
+        self.assertCanvasEqualsShot(shot, "right-click-back")
+
+    def test_the_page_takes_the_readers_keys_and_leaves_the_browser_its_own(self):
+        self.open("embed=1&scale=1&args=S+N")
+        # Listened to after the page's own handler: whether it kept the key.
+        self.browser.evaluate("window.kept = []; document.addEventListener('keydown',"
+                              " (e) => kept.push([e.key, e.defaultPrevented]))")
+        self.press("F11")
+        self.press("ArrowDown")
+        self.press("F3", CTRL)
+        self.browser.key("l", code="KeyL", text="l", modifiers=CTRL)
+        self.settle()
+        self.assertEqual(self.browser.evaluate("kept"),
+                         [["F11", False], ["ArrowDown", True], ["F3", True], ["l", True]])
+
+    def test_end_leaves_the_closing_screen(self):
+        self.open("args=S+N")
+        self.press("End")
+        self.press("Enter")
+        self.browser.wait_for("Module.page.state.ended === 0")
+        text = self.browser.evaluate("document.getElementById('message').innerText")
+        self.assertIn("Start again", text)
+
+
+class Saves(PageTest):
+    """ZARA10.KJL and ZARA10.CFG in IndexedDB, across reloads."""
+
+    def test_a_bookmark_survives_a_reload(self):
+        self.open("embed=1&scale=1&args=S+N")
+        for key in ("Enter", "PageDown", "ArrowDown"):
+            self.press(key)
+        self.press("F3", CTRL)
+        self.browser.reload()  # the tab's quit request: the shutdown saves the bookmarks
+        self.settle()
+        self.press("F3", ALT)
+        issue = fresh_issue(os.path.join(self.work, "bookmark"))
+        first = native_run(issue, "Enter PgDn Down Ctrl-F3", args=["S", "N"])
+        self.assertEqual(first.returncode, 0, first.stderr)
+        self.assertCanvasEqualsShot(self.shot_in(issue, "Alt-F3", ["S", "N"]), "bookmark")
+
+    def test_saved_settings_survive_a_reload(self):
+        # Left-aligned menus, then "Beállítások elmentése".
+        self.open("embed=1&scale=1&args=S+N")
+        for key in ("ArrowUp", "ArrowUp", "Enter", "Enter", "ArrowDown", "Enter", "ArrowDown",
+                    "ArrowDown", "ArrowDown", "Enter"):
+            self.press(key)
+        self.browser.reload()
+        self.settle()
+        issue = fresh_issue(os.path.join(self.work, "settings"))
+        first = native_run(issue, "Up Up Enter Enter Down Enter Down Down Down Enter",
+                           args=["S", "N"])
+        self.assertEqual(first.returncode, 0, first.stderr)
+        # Without switches: the settings file decides, no questions.
+        self.assertCanvasEqualsShot(self.shot_in(issue, "", []), "saved-settings")
+
+    def shot_in(self, issue, script, args):
+        shot = os.path.join(self.work, "shot-in.png")
+        result = native_run(issue, script + "\nshot '%s'\n" % shot, args)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(shot, "rb") as f:
+            return f.read()
+
+
+class Printing(PageTest):
+    """An article printed: its bytes as LPT1.PRN, as the native printer gets them."""
+
+    def test_the_download_holds_the_printers_bytes(self):
+        self.open("embed=1&scale=1&args=S+N")
+        self.press("Enter")
+        self.type("P")
+        self.press("Escape")
+        raw = self.download("print-raw")
+        text = self.download("print-text")
+        issue = fresh_issue(os.path.join(self.work, "print"))
+        result = native_run(issue, "Enter 'P' Esc", args=["S", "N"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(issue, "LPT1.PRN"), "rb") as f:
+            self.assertEqual(raw, f.read())
+        self.assertEqual(self.browser.evaluate("document.getElementById('print-raw').download"),
+                         "LPT1.PRN")
+        self.assertIn("Üdvözlünk a Kvarn Ultra X. lemezén!\n", text.decode("utf-8"))
+        self.assertNotIn(b"\r", text)
+
+    def download(self, link):
+        data = self.browser.evaluate(
+            "fetch(document.getElementById('%s').href).then(r => r.arrayBuffer()).then(b =>"
+            " btoa(String.fromCharCode(...new Uint8Array(b))))" % link, await_promise=True)
+        return base64.b64decode(data)
+
+
+class Missing(PageTest):
+    """Files that do not come behave as missing files do natively; no issue, a message."""
+
+    def test_a_missing_article_and_picture(self):
+        os.remove(os.path.join(self.read, "DAT", "BEVEZET.DAT"))
+        for name in os.listdir(os.path.join(self.read, "GFX")):
+            os.remove(os.path.join(self.read, "GFX", name))
+        self.open("embed=1&scale=1&args=S+V&seed=7")
+        native = self.native_without(["DAT/BEVEZET.DAT", "GFX"], "", ["S", "V"])
+        self.assertCanvasEqualsShot(native, "no-title-picture")
+        notice = self.browser.evaluate("document.getElementById('notice').textContent")
+        self.assertIn("GFX\\", notice)
+        self.press("Enter")
+        native = self.native_without(["DAT/BEVEZET.DAT", "GFX"], "Enter", ["S", "V"])
+        self.assertCanvasEqualsShot(native, "missing-article")
+
+    def test_an_unreachable_issue_shows_a_message(self):
+        os.rename(os.path.join(self.read, "manifest.json"), os.path.join(self.read, "gone.json"))
+        try:
+            self.browser.navigate(self.server.url + "read/index.html")
+            self.browser.wait_for("document.getElementById('message').textContent"
+                                  ".includes('cannot be loaded')")
+        finally:
+            os.rename(os.path.join(self.read, "gone.json"), os.path.join(self.read, "manifest.json"))
+        shutil.move(os.path.join(self.read, "DAT"), os.path.join(self.work, "DAT"))
+        shutil.move(os.path.join(self.read, "GFX"), os.path.join(self.work, "GFX"))
+        self.browser.navigate(self.server.url + "read/index.html")
+        self.browser.wait_for("document.getElementById('message').textContent"
+                              ".includes('cannot be reached')")
+
+    def native_without(self, paths, script, args):
+        issue = fresh_issue(os.path.join(self.work, "without-%d" % len(os.listdir(self.work))))
+        for path in paths:
+            target = os.path.join(issue, path)
+            shutil.rmtree(target) if os.path.isdir(target) else os.remove(target)
+        shot = os.path.join(issue, "shot.png")
+        result = native_run(issue, script + "\nshot '%s'\n" % shot, args, ["--seed=7"])
+        with open(shot, "rb") as f:
+            return f.read()
+
+
+class Touch(PageTest):
+    """Chromium's touch emulation: a tap opens an entry, a long press leaves the viewer."""
+
+    def test_tap_and_long_press(self):
+        self.browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        self.open("embed=1&scale=1&args=S+N")
+        x, y = cell(40, 10)
+        self.browser.touch("touchStart", x, y)
+        self.browser.touch("touchEnd")
+        self.settle()
+        self.assertCanvasEqualsShot(self.native_shot("click 40 10", args=["S", "N"]), "tap")
+        self.browser.touch("touchStart", x, y)
+        time.sleep(0.8)
+        self.browser.touch("touchEnd")
+        self.settle()
+        self.assertCanvasEqualsShot(self.native_shot("click 40 10 rclick 40 10", args=["S", "N"]),
+                                    "long-press")
 
 
 if __name__ == "__main__":

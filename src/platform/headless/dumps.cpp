@@ -85,7 +85,7 @@ std::string VgaDump(const DisplayState& display) {
 }
 
 bool WriteDump(DumpKind kind, const DisplayState& display, const std::string& path,
-               std::string& error) {
+               std::string& error, int cell_width) {
   switch (kind) {
     case DumpKind::Screen:
       return WriteFile(path, ScreenDump(display), error);
@@ -98,7 +98,7 @@ bool WriteDump(DumpKind kind, const DisplayState& display, const std::string& pa
       // is the same whenever in the cycle the script takes it.
       DisplayState still = display;
       still.frame = 0;
-      if (WritePng(path, RenderDisplay(still, 9))) return true;
+      if (WritePng(path, RenderDisplay(still, cell_width))) return true;
       error = "cannot write PNG";
       return false;
     }

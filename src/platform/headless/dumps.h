@@ -16,8 +16,9 @@ std::string AttrsDump(const DisplayState& display);
 std::string VgaDump(const DisplayState& display);
 
 // Writes one dump to path (relative to the current directory); false with
-// the reason in error.
+// the reason in error. A shot has text cells cell_width (8 or 9) wide, as
+// the window shows them.
 bool WriteDump(DumpKind kind, const DisplayState& display, const std::string& path,
-               std::string& error);
+               std::string& error, int cell_width = 9);
 
 }  // namespace platform::headless

@@ -29,8 +29,11 @@ void Report(const std::string& line) {
 
 class HeadlessFrontend : public Frontend {
  public:
-  HeadlessFrontend(std::vector<ScriptStep> steps, std::string name, bool monochrome)
-      : steps_(std::move(steps)), name_(std::move(name)), monochrome_(monochrome) {}
+  HeadlessFrontend(std::vector<ScriptStep> steps, std::string name, bool monochrome, int cell_width)
+      : steps_(std::move(steps)),
+        name_(std::move(name)),
+        monochrome_(monochrome),
+        cell_width_(cell_width) {}
 
   void Present(const DisplayState& display) override {
     shown_.Take(display);
@@ -64,7 +67,7 @@ class HeadlessFrontend : public Frontend {
     while (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::Dump) {
       const ScriptStep& step = steps_[next_++];
       std::string reason;
-      if (!headless::WriteDump(step.dump, shown_.state, step.path, reason)) {
+      if (!headless::WriteDump(step.dump, shown_.state, step.path, reason, cell_width_)) {
         Report("zara10: " + name_ + ":" + std::to_string(step.line) + ": cannot write " +
                step.path + ": " + reason);
         failed_ = true;
@@ -76,6 +79,7 @@ class HeadlessFrontend : public Frontend {
   std::vector<ScriptStep> steps_;
   std::string name_;  // for messages
   bool monochrome_ = false;
+  int cell_width_ = 9;   // of a shot's text cells, as --cell-width gives the window
   size_t next_ = 0;      // the step handed out next
   size_t in_group_ = 0;  // events of steps_[next_] already handed out
   bool failed_ = false;
@@ -111,7 +115,8 @@ std::unique_ptr<Frontend> MakeHeadlessFrontend(const FrontendOptions& options, s
   if (!headless::LoadScript(options.script, steps, error)) return nullptr;
   std::string name = options.script == "-" ? "<stdin>" : options.script;
   if (!CheckDumpFolders(steps, name, error)) return nullptr;
-  return std::make_unique<HeadlessFrontend>(std::move(steps), name, options.monochrome);
+  return std::make_unique<HeadlessFrontend>(std::move(steps), name, options.monochrome,
+                                            options.cell_width);
 }
 
 }  // namespace platform

@@ -75,6 +75,9 @@ class WebFrontend : public Frontend {
 
   void Bell() override { zara10_page_bell(kBellFrequencyHz, kBellDurationMs); }
   bool HasPointer() const override { return true; }
+  // The canvas shows only what was presented: the cursor's and the
+  // blinking cells' phases are drawn here.
+  bool DrawsBlink() const override { return true; }
 
  private:
   int cell_width_;

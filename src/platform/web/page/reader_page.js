@@ -167,12 +167,47 @@
   // The reader replaces a save by renaming a complete temporary file over
   // it; the same moment stores the whole file in one transaction, so the
   // browser holds the old file or the new one, never a part.
+  //
+  // A transaction begun while the tab closes is not carried out, so what
+  // the shutdown saves then goes to localStorage at once as well (one
+  // setItem, also whole or not at all); the next visit takes it over into
+  // IndexedDB.
+  let leaving = false;
+  const journalKey = (name) => 'zara10 unsaved ' + saveKey(name);
+
   function persist(name) {
-    if (!database) return;
     const bytes = FS.readFile(ISSUE + '/' + name);
+    if (leaving) {
+      try {
+        localStorage.setItem(journalKey(name), btoa(String.fromCharCode(...bytes)));
+      } catch (error) {
+        console.warn('zara10: ' + name + ' could not be kept: ' + error.message);
+      }
+    }
+    if (!database) return;
     const transaction = database.transaction('files', 'readwrite');
     transaction.objectStore('files').put(bytes, saveKey(name));
     transaction.onerror = () => console.warn('zara10: ' + name + ' could not be kept');
+  }
+
+  // Saves made as the tab closed last time, newer than what IndexedDB holds.
+  function takeJournal(saves) {
+    for (const name of SAVED) {
+      let text = null;
+      try {
+        text = localStorage.getItem(journalKey(name));
+      } catch (error) {
+        return saves;
+      }
+      if (text === null) continue;
+      const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      saves = saves.filter((save) => save.name !== name).concat([{ name, bytes }]);
+      if (!database) continue;
+      const transaction = database.transaction('files', 'readwrite');
+      transaction.objectStore('files').put(bytes, saveKey(name));
+      transaction.oncomplete = () => localStorage.removeItem(journalKey(name));
+    }
+    return saves;
   }
 
   function watchSaves() {
@@ -416,6 +451,7 @@
   // (bookmarks saved) runs before the page goes.
   window.addEventListener('pagehide', () => {
     if (!running) return;
+    leaving = true;
     Module._zara10_web_quit();
     wake();
   });
@@ -449,7 +485,7 @@
   const savesReady = openDatabase().then((db) => {
     database = db;
     return loadSaves();
-  });
+  }).then(takeJournal);
 
   Promise.all([issueReady, savesReady, moduleReady]).then(([files, saves]) => {
     writeIssue(files);
