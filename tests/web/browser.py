@@ -130,12 +130,17 @@ class Browser:
         return result["result"].get("value")
 
     def wait_for(self, expression, timeout=20):
+        """Until expression is true; while a page loads it may also throw."""
         deadline = time.monotonic() + timeout
+        error = None
         while time.monotonic() < deadline:
-            if self.evaluate(expression):
-                return
+            try:
+                if self.evaluate(expression):
+                    return
+            except RuntimeError as thrown:
+                error = thrown
             time.sleep(0.02)
-        raise AssertionError("timed out waiting for: " + expression)
+        raise AssertionError("timed out waiting for: %s (%s)" % (expression, error))
 
     def navigate(self, url):
         self.call("Page.navigate", url=url)

@@ -6,6 +6,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 
 from browser import Browser, Server
@@ -99,8 +100,16 @@ class PageTest(unittest.TestCase):
         return self.browser.screenshot(width, 400)
 
     def assertCanvasEqualsShot(self, shot_png, name, width=720):
-        screenshot = self.canvas(width)
-        expected, actual = rgb_of_png(shot_png, width), rgb_of_png(screenshot, width)
+        """A shot is the visible phase of the cursor and of blinking cells;
+        the canvas blinks, so it must show the shot within a blink cycle."""
+        expected = rgb_of_png(shot_png, width)
+        deadline = time.monotonic() + 1.0
+        while True:
+            screenshot = self.canvas(width)
+            actual = rgb_of_png(screenshot, width)
+            if actual == expected or time.monotonic() > deadline:
+                break
+            time.sleep(0.03)
         if expected != actual and FAILURES:
             os.makedirs(FAILURES, exist_ok=True)
             with open(os.path.join(FAILURES, name + "-shot.png"), "wb") as f:
