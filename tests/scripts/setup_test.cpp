@@ -42,10 +42,25 @@ TEST(Setup, TestingInstallsEverythingRunningDoesAndItsOwnTools) {
   EXPECT_FALSE(test.count("chromium-driver"));
 }
 
+// The browser build needs emscripten, which running natively does not; the
+// tests build it, so they install it too.
+TEST(Setup, TheBrowserBuildAddsItsToolchainToRunning) {
+  std::set<std::string> run = Packages("run");
+  std::set<std::string> web = Packages("web");
+  std::set<std::string> test = Packages("test");
+  for (const std::string& name : run) EXPECT_TRUE(web.count(name)) << name;
+  for (const char* name : {"emscripten", "node-acorn"}) {
+    EXPECT_FALSE(run.count(name)) << name;
+    EXPECT_TRUE(web.count(name)) << name;
+    EXPECT_TRUE(test.count(name)) << name;
+  }
+  EXPECT_FALSE(web.count("chromium"));
+}
+
 TEST(Setup, UnknownJobIsAUsageError) {
   test::RunResult result = test::RunProgram({kSetup, "everything"});
   EXPECT_EQ(result.exit_code, 2);
-  EXPECT_NE(result.err.find("usage: scripts/setup run|test"), std::string::npos);
+  EXPECT_NE(result.err.find("usage: scripts/setup run|web|test"), std::string::npos);
 }
 
 // The suite runs after scripts/test installed its packages, so nothing is

@@ -166,6 +166,17 @@ class Printing(PageTest):
         self.assertIn("Üdvözlünk a Kvarn Ultra X. lemezén!\n", text.decode("utf-8"))
         self.assertNotIn(b"\r", text)
 
+    def test_printing_where_it_is_not_allowed_rings_the_bell(self):
+        self.open("embed=1&scale=1&args=S+N")
+        self.browser.evaluate("window.tones = []; const start = OscillatorNode.prototype.start;"
+                              " OscillatorNode.prototype.start = function (...a) {"
+                              " tones.push(this.frequency.value); return start.apply(this, a); }")
+        for key in ("ArrowDown", "ArrowDown", "Enter", "Enter"):
+            self.press(key)
+        self.type("P")
+        self.browser.wait_for("tones.length > 0", 5)
+        self.assertEqual(self.browser.evaluate("tones"), [896])
+
     def download(self, link):
         data = self.browser.evaluate(
             "fetch(document.getElementById('%s').href).then(r => r.arrayBuffer()).then(b =>"

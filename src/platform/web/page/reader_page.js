@@ -29,7 +29,8 @@
   let printedBytes = -1;
   // What a test or a benchmark may watch: whether the reader is waiting for
   // input with nothing left to do, and how many such waits it has begun.
-  const state = { waiting: false, waits: 0, ended: null };
+  // firstPresent: when the first screen was drawn, in ms from navigation start.
+  const state = { waiting: false, waits: 0, ended: null, firstPresent: null };
 
   if (embed) document.body.classList.add('embed');
 
@@ -273,6 +274,7 @@
   }
 
   function present(rgba, width, height) {
+    if (state.firstPresent === null) state.firstPresent = performance.now();
     if (canvas.hidden) {
       canvas.hidden = false;
       message.hidden = true;
@@ -283,24 +285,34 @@
 
   // --- The bell ----------------------------------------------------------
 
-  // Browsers let a page sound only after a user gesture.
+  // Browsers let a page sound only after a user gesture: the first one
+  // creates the audio context. A running context keeps an audio thread
+  // busy, so it is suspended again between beeps (the gesture is remembered
+  // and it may be resumed at any time later).
+  let silence = null;
+
   function unlockAudio() {
+    if (audio) return;
     const AudioContext = window.AudioContext || window.webkitAudioContext;
     if (!AudioContext) return;
-    if (!audio) audio = new AudioContext();
-    if (audio.state === 'suspended') audio.resume();
+    audio = new AudioContext();
+    audio.resume().then(() => audio.suspend());
   }
 
   function bell(frequency, durationMs) {
-    if (!audio || audio.state !== 'running') return;
-    const tone = audio.createOscillator();
-    const gain = audio.createGain();
-    tone.type = 'square';
-    tone.frequency.value = frequency;
-    gain.gain.value = 0.1;
-    tone.connect(gain).connect(audio.destination);
-    tone.start();
-    tone.stop(audio.currentTime + durationMs / 1000);
+    if (!audio) return;
+    clearTimeout(silence);
+    audio.resume().then(() => {
+      const tone = audio.createOscillator();
+      const gain = audio.createGain();
+      tone.type = 'square';
+      tone.frequency.value = frequency;
+      gain.gain.value = 0.1;
+      tone.connect(gain).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + durationMs / 1000);
+      silence = setTimeout(() => audio.suspend(), durationMs + 100);
+    });
   }
 
   // --- Waiting and waking ------------------------------------------------

@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""The browser build's figures, in headless Chromium on loopback:
+
+  sizes       zara10.wasm and zara10.js, raw and gzipped (-9)
+  start       navigation start to the first menu drawn (S N), median of runs
+  idle        the renderer processes' CPU over SECONDS in a menu and in an
+              article, and the timers and animation frames that fired
+  latency     key (Down/Up in an article) to the canvas updated: to the
+              present, and to the next animation frame after it
+
+usage: bench/web_bench.py [--web-files DIR] [--build DIR] [--seconds N]
+(default: build-web/web and build, the sample issue exported from build/)"""
+
+import argparse
+import gzip
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+from browser import Browser, Server  # noqa: E402
+
+# Counts every timer and animation frame callback of the page that fires.
+COUNT_CALLBACKS = """
+window.fired = { timeout: 0, interval: 0, frame: 0 };
+for (const [name, kind] of [['setTimeout', 'timeout'], ['setInterval', 'interval'],
+                            ['requestAnimationFrame', 'frame']]) {
+  const original = window[name];
+  window[name] = function (callback, ...rest) {
+    return original.call(window, function (...args) { fired[kind]++; return callback(...args); },
+                         ...rest);
+  };
+}
+"""
+
+
+def sizes(web_files):
+    for name in ("zara10.wasm", "zara10.js"):
+        with open(os.path.join(web_files, name), "rb") as f:
+            data = f.read()
+        print("%-12s %8d bytes raw, %8d bytes gzipped (%.0f KiB)" %
+              (name, len(data), len(gzip.compress(data, 9)), len(gzip.compress(data, 9)) / 1024))
+
+
+def settle(browser):
+    browser.wait_for("typeof Module !== 'undefined' && Module.page && Module.page.state.waiting")
+
+
+def start(browser, url, runs=10):
+    times = []
+    for _ in range(runs):
+        browser.navigate("about:blank")
+        time.sleep(0.2)
+        browser.navigate(url)
+        settle(browser)
+        times.append(browser.evaluate("Module.page.state.firstPresent"))
+    print("start to first menu: median %.0f ms (min %.0f, max %.0f, %d runs)" %
+          (statistics.median(times), min(times), max(times), runs))
+
+
+def renderer_cpu_ticks(browser):
+    """utime + stime of the browser's renderer processes."""
+    total, found = 0, 0
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            # Processes forked from the zygote rename themselves: their whole
+            # command line may come as one string.
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                command = f.read()
+            if b"--type=renderer" not in command or browser.profile.encode() not in command:
+                continue
+            with open("/proc/%s/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+            found += 1
+        except OSError:
+            continue
+    if found == 0:
+        raise RuntimeError("no renderer process of this browser found")
+    return total
+
+
+def idle(browser, where, seconds):
+    waits = browser.evaluate("Module.page.state.waits")
+    browser.evaluate("fired.timeout = fired.interval = fired.frame = 0")
+    ticks, began = renderer_cpu_ticks(browser), time.monotonic()
+    time.sleep(seconds)
+    ticks, spent = renderer_cpu_ticks(browser) - ticks, time.monotonic() - began
+    fired = browser.evaluate("fired")
+    hz = os.sysconf("SC_CLK_TCK")
+    print("idle in %-8s %.2f %% of a core over %.0f s; timers %d, intervals %d, animation "
+          "frames %d, reader wake-ups %d" %
+          (where, 100.0 * ticks / hz / spent, spent, fired["timeout"], fired["interval"],
+           fired["frame"], browser.evaluate("Module.page.state.waits") - waits))
+
+
+def latency(browser, rounds):
+    browser.evaluate("""
+      window.lag = { present: [], frame: [] };
+      let pressed = null;
+      document.addEventListener('keydown', (e) => { pressed = e.timeStamp; }, true);
+      const present = Module.page.present;
+      Module.page.present = function (...args) {
+        present(...args);
+        if (pressed === null) return;
+        const at = pressed;
+        pressed = null;
+        lag.present.push(performance.now() - at);
+        requestAnimationFrame(() => lag.frame.push(performance.now() - at));
+      };""")
+    for i in range(rounds):
+        browser.key("ArrowDown" if i % 2 == 0 else "ArrowUp")
+        settle(browser)
+        time.sleep(0.03)
+    lag = browser.evaluate("lag")
+    for what in ("present", "frame"):
+        values = sorted(lag[what])
+        print("key to %-8s median %.2f ms, 95 %% within %.2f ms, worst %.2f ms (%d keys)" %
+              (what, statistics.median(values), values[int(len(values) * 0.95) - 1], values[-1],
+               len(values)))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--web-files", default=os.path.join(ROOT, "build-web", "web"))
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--rounds", type=int, default=100)
+    options = parser.parse_args()
+    sizes(options.web_files)
+    with tempfile.TemporaryDirectory() as work:
+        out = os.path.join(work, "export")
+        subprocess.run([os.path.join(options.build, "tools", "zara10-tool"), "export", "--web",
+                        "--web-files", options.web_files,
+                        os.path.join(options.build, "sample-issue"), out],
+                       check=True, stderr=subprocess.DEVNULL)
+        server = Server(out)
+        try:
+            with Browser() as browser:
+                url = server.url + "read/index.html?args=S+N&embed=1&scale=1"
+                start(browser, url)
+                browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_CALLBACKS)
+                browser.navigate(url)
+                settle(browser)
+                time.sleep(0.5)
+                idle(browser, "a menu", options.seconds)
+                browser.key("Enter")
+                settle(browser)
+                # Let the page finish what opening the article started (its
+                # garbage collection) before the quiet is measured.
+                time.sleep(2)
+                idle(browser, "an article", options.seconds)
+                latency(browser, options.rounds)
+        finally:
+            server.close()
+
+
+if __name__ == "__main__":
+    main()
