@@ -163,8 +163,14 @@ class Printing(PageTest):
             self.assertEqual(raw, f.read())
         self.assertEqual(self.browser.evaluate("document.getElementById('print-raw').download"),
                          "LPT1.PRN")
-        self.assertIn("Üdvözlünk a Kvarn Ultra X. lemezén!\n", text.decode("utf-8"))
-        self.assertNotIn(b"\r", text)
+        # The text is what --printer-encoding=utf-8 writes.
+        utf8 = os.path.join(issue, "utf8.txt")
+        result = native_run(issue, "Enter 'P' Esc", ["S", "N"],
+                            ["--printer=" + utf8, "--printer-encoding=utf-8"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(utf8, "rb") as f:
+            self.assertEqual(text, f.read())
+        self.assertIn("Üdvözlünk a Kvarn Ultra X. lemezén!", text.decode("utf-8"))
 
     def test_printing_where_it_is_not_allowed_rings_the_bell(self):
         self.open("embed=1&scale=1&args=S+N")

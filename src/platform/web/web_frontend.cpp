@@ -126,19 +126,12 @@ EMSCRIPTEN_KEEPALIVE void zara10_web_quit() {
 
 }  // extern "C"
 
-// The printer's bytes as text for people: the code page in UTF-8, CR LF as
-// a line end. Valid until the next call.
+// The printer's bytes as text for people, as --printer-encoding=utf-8
+// writes them. Valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zara10_web_printer_text(const uint8_t* bytes,
-                                                                    int count) {
+                                                                     int count) {
   static std::string text;
-  text.clear();
-  for (int i = 0; i < count; ++i) {
-    if (bytes[i] == '\r' && i + 1 < count && bytes[i + 1] == '\n') continue;
-    if (bytes[i] == '\n') {
-      text += '\n';
-    } else {
-      platform::AppendUtf8(text, platform::CodePageGlyph(bytes[i]));
-    }
-  }
+  text = platform::PrinterBytesToUtf8(
+      std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count)));
   return text.c_str();
 }
