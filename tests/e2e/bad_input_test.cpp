@@ -84,6 +84,13 @@ void MakeFolder(const Issue& issue, const std::string& name) {
   fs::create_directories(issue / name);
 }
 
+// A FIFO with no writer: a reader that opened it and waited would hang.
+void MakeFifo(const Issue& issue, const std::string& name) {
+  fs::remove(issue / name);
+  fs::create_directories(fs::path(issue / name).parent_path());
+  mkfifo((issue / name).c_str(), 0644);
+}
+
 // Mode 000; the run goes as nobody, for whom that means unreadable even
 // when the tests run as root.
 void MakeUnreadable(const Issue& issue, const std::string& name) {
@@ -229,6 +236,13 @@ std::vector<BadInput> Table() {
          EXPECT_FALSE(fs::exists(out.issue / "ZARA10.CF$"));
        }},
       {"settings",
+       "a FIFO",
+       [](const Issue& i) { MakeFifo(i, "ZARA10.CFG"); },
+       kQuit,
+       {"S", "N"},
+       false,
+       DefaultSettings},
+      {"settings",
        "unreadable",
        [](const Issue& i) { MakeUnreadable(i, "ZARA10.CFG"); },
        kQuit,
@@ -282,6 +296,13 @@ std::vector<BadInput> Table() {
          EXPECT_TRUE(fs::is_directory(out.issue / "ZARA10.KJL"));
          EXPECT_FALSE(fs::exists(out.issue / "ZARA10.KJ$"));
        }},
+      {"bookmarks",
+       "a FIFO",
+       [](const Issue& i) { MakeFifo(i, "ZARA10.KJL"); },
+       "screen menu.txt Alt-F1 screen after.txt End Enter",
+       {},
+       false,
+       EmptySlotsSavedAtTheEnd},
       {"bookmarks",
        "unreadable",
        [on_disk_kjl](const Issue& i) {
@@ -347,6 +368,13 @@ std::vector<BadInput> Table() {
       {"article",
        "a folder",
        [](const Issue& i) { MakeFolder(i, "DAT/BEVEZET.DAT"); },
+       kReadArticle,
+       {},
+       false,
+       OneEmptyLine},
+      {"article",
+       "a FIFO",
+       [](const Issue& i) { MakeFifo(i, "DAT/BEVEZET.DAT"); },
        kReadArticle,
        {},
        false,
@@ -427,6 +455,16 @@ std::vector<BadInput> Table() {
        [](const Issue& i) {
          i.Write("ZARA10.CFG", Settings(true));
          for (const char* name : kTitlePictures) MakeFolder(i, std::string("GFX/") + name + ".PCX");
+       },
+       "Space " + kQuit,
+       {},
+       false,
+       PictureRefused(5)},
+      {"title picture",
+       "a FIFO",
+       [](const Issue& i) {
+         i.Write("ZARA10.CFG", Settings(true));
+         for (const char* name : kTitlePictures) MakeFifo(i, std::string("GFX/") + name + ".PCX");
        },
        "Space " + kQuit,
        {},
