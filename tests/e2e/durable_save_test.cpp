@@ -3,6 +3,7 @@
 // old file or the new one, never an empty one. Watched with strace.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -29,10 +30,16 @@ TEST(DurableSave, TheFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
   viewer_test::Issue issue;
   issue.Write("script.txt", kSaveSettings);
   std::string log = issue / "strace.log";
-  test::RunResult run = test::RunProgram(
-      {"strace", "-f", "-qq", "-o", log, "-e",
-       "trace=open,openat,openat2,fsync,fdatasync,rename,renameat,renameat2", test::ReaderBinary(),
-       "--frontend=headless", "--issue=" + issue.path(), "--script=" + (issue / "script.txt")});
+  // LeakSanitizer cannot work under ptrace: a sanitized build checks for
+  // leaks everywhere but here.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string no_leak_check =
+      "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
+  test::RunResult run =
+      test::RunProgram({"strace", "-f", "-qq", "-o", log, "-e",
+                        "trace=open,openat,openat2,fsync,fdatasync,rename,renameat,renameat2",
+                        "env", no_leak_check, test::ReaderBinary(), "--frontend=headless",
+                        "--issue=" + issue.path(), "--script=" + (issue / "script.txt")});
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
   // openat2(3, "ZARA10.CF$", ...) = 5 ... fsync(5) ... renameat(4, "ZARA10.CF$", 6,
