@@ -4,11 +4,13 @@ keys, pointer and touch, saves across reloads, printing, quitting, errors."""
 import base64
 import os
 import shutil
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
-from support import PageTest, fresh_issue, native_run
+from support import WEB_FILES, PageTest, fresh_issue, native_run
 
 # Chromium's modifier bits in Input.dispatchKeyEvent.
 ALT, CTRL, SHIFT = 1, 2, 8
@@ -248,6 +250,23 @@ class Touch(PageTest):
         self.settle()
         self.assertCanvasEqualsShot(self.native_shot("click 40 10 rclick 40 10", args=["S", "N"]),
                                     "long-press")
+
+
+class Install(unittest.TestCase):
+    """cmake --install puts the browser build where the installed tool finds it."""
+
+    def test_the_installed_tool_exports_the_installed_browser_build(self):
+        with tempfile.TemporaryDirectory() as prefix:
+            for build in (os.environ["ZARA10_BUILD_DIR"], os.path.dirname(WEB_FILES)):
+                subprocess.run([os.environ["ZARA10_CMAKE"], "--install", build, "--prefix", prefix], check=True,
+                               stdout=subprocess.DEVNULL)
+            out = os.path.join(prefix, "out")
+            subprocess.run([os.path.join(prefix, "bin", "zara10-tool"), "export", "--web",
+                            os.path.join(prefix, "share", "zara10", "issue"), out], check=True)
+            for name in ("index.html", "zara10.js", "zara10.wasm"):
+                with open(os.path.join(WEB_FILES, name), "rb") as built, \
+                        open(os.path.join(out, "read", name), "rb") as exported:
+                    self.assertEqual(built.read(), exported.read(), name)
 
 
 if __name__ == "__main__":

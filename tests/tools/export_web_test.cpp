@@ -1,0 +1,75 @@
+// zara10-tool export --web: the browser build, the issue's files under the
+// names the reader gives them, and the manifest that lists exactly those;
+// what the reader would not open stays out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSampleIssue = std::string(ZARA10_BUILD_DIR) + "/sample-issue";
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A stand-in for the browser build: three files of known content.
+void FakeWebBuild(const fs::path& dir) {
+  fs::create_directories(dir);
+  for (const char* name : {"index.html", "zara10.js", "zara10.wasm"}) {
+    std::ofstream(dir / name) << "browser build: " << name;
+  }
+}
+
+TEST(ExportWeb, TheReaderWithTheIssueAndItsManifest) {
+  test::ScratchDir work;
+  fs::path issue = work / "issue", web = work / "web", out = work / "out";
+  fs::create_directories(issue);
+  fs::copy(kSampleIssue + "/DAT", issue / "dat", fs::copy_options::recursive);
+  fs::copy(kSampleIssue + "/GFX", issue / "GFX", fs::copy_options::recursive);
+  // A file the reader would read through a link out of the folder.
+  std::ofstream(work / "secret") << "not the issue's";
+  fs::remove(issue / "dat" / "HOBBIT.DAT");
+  fs::create_symlink(work / "secret", issue / "dat" / "HOBBIT.DAT");
+  FakeWebBuild(web);
+
+  test::RunResult result = test::RunProgram(
+      {ZARA10_TOOL, "export", "--web", "--web-files", web.string(), issue.string(), out.string()});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("DAT\\HOBBIT.DAT"), std::string::npos) << result.err;
+  for (const char* name : {"index.html", "zara10.js", "zara10.wasm"}) {
+    EXPECT_EQ(Read(out / "read" / name), "browser build: " + std::string(name));
+  }
+  // The reader's names, found in the folder whatever their case.
+  EXPECT_EQ(Read(out / "read" / "DAT" / "BEVEZET.DAT"), Read(issue / "dat" / "BEVEZET.DAT"));
+  EXPECT_FALSE(fs::exists(out / "read" / "DAT" / "HOBBIT.DAT"));
+  std::string manifest = Read(out / "read" / "manifest.json");
+  EXPECT_NE(manifest.find("\"DAT/BEVEZET.DAT\""), std::string::npos);
+  EXPECT_NE(manifest.find("\"GFX/HOBBIT.PCX\""), std::string::npos);
+  EXPECT_EQ(manifest.find("HOBBIT.DAT"), std::string::npos);
+  EXPECT_NE(Read(out / "index.html").find("href=\"read/index.html\""), std::string::npos);
+}
+
+TEST(ExportWeb, NoBrowserBuildIsAClearError) {
+  test::ScratchDir work;
+  test::RunResult result = test::RunProgram(
+      {ZARA10_TOOL, "export", "--web", "--web-files", work / "none", kSampleIssue, work / "out"});
+  EXPECT_NE(result.exit_code, 0);
+  EXPECT_NE(result.err.find("no browser build in"), std::string::npos) << result.err;
+  result = test::RunProgram(
+      {ZARA10_TOOL, "export", "--web-files", work.path(), kSampleIssue, work / "o"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("usage: zara10-tool export"), std::string::npos) << result.err;
+}
+
+}  // namespace
