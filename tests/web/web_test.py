@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from support import WEB_FILES, PageTest, fresh_issue, native_run
+from support import CONVERT, WEB_FILES, PageTest, fresh_issue, native_run, rgb_of_png
 
 # Chromium's modifier bits in Input.dispatchKeyEvent.
 ALT, CTRL, SHIFT = 1, 2, 8
@@ -65,6 +65,46 @@ class Screens(PageTest):
         self.press("Enter")
         shot = self.native_shot("Enter", args=["M", "N"], options=["--adapter=mono"])
         self.assertCanvasEqualsShot(shot, "mono-article")
+
+
+class Layout(PageTest):
+    """Whole-number scales that fill the window, 4:3, the command line's errors."""
+
+    def size(self):
+        return self.browser.evaluate("[canvas.style.width, canvas.style.height]")
+
+    def test_scales_and_aspect(self):
+        self.browser.resize(1600, 1200)
+        try:
+            self.open("embed=1&args=S+N&aspect=4:3")
+            self.assertEqual(self.size(), ["1440px", "1080px"])
+            self.open("embed=1&args=S+N&scale=3")
+            self.assertEqual(self.size(), ["2160px", "1200px"])
+            self.open("embed=1&args=S+N&cell-width=8")
+            self.assertEqual(self.size(), ["1280px", "800px"])
+        finally:
+            self.browser.resize(720, 400)
+
+    def test_the_pointer_in_driver_units_at_any_scale(self):
+        self.browser.resize(1440, 800)
+        try:
+            self.open("embed=1&args=S+N&scale=2")
+            x, y = cell(40, 12)
+            self.browser.mouse("mousePressed", 2 * x, 2 * y, "left", 1)
+            self.browser.mouse("mouseReleased", 2 * x, 2 * y, "left", 0)
+            self.settle()
+            screenshot = self.browser.screenshot(1440, 800)
+        finally:
+            self.browser.resize(720, 400)
+        halved = subprocess.run([CONVERT, "png:-", "-sample", "50%", "png:-"], input=screenshot,
+                                capture_output=True, check=True).stdout
+        self.assertEqual(rgb_of_png(halved),
+                         rgb_of_png(self.native_shot("click 40 12", args=["S", "N"])))
+
+    def test_a_wrong_option_is_the_command_lines_message(self):
+        self.browser.navigate(self.server.url + "read/index.html?seed=never")
+        self.browser.wait_for("document.getElementById('message').textContent"
+                              ".includes('--seed must be a number')")
 
 
 class Input(PageTest):
@@ -125,6 +165,26 @@ class Saves(PageTest):
         self.assertEqual(first.returncode, 0, first.stderr)
         self.assertCanvasEqualsShot(self.shot_in(issue, "Alt-F3", ["S", "N"]), "bookmark")
 
+    def test_a_reload_during_a_fade_keeps_the_bookmark(self):
+        self.open("embed=1&scale=1&args=S+V&seed=7")
+        for key in ("Enter", "Enter", "PageDown", "ArrowDown"):  # past the title picture
+            self.press(key)
+        self.press("F3", CTRL)
+        self.press("Escape")
+        for key in ("ArrowDown", "ArrowDown", "ArrowDown", "Enter"):
+            self.press(key)
+        self.browser.key("Enter")  # a picture fades in
+        self.assertFalse(self.browser.evaluate("Module.page.state.waiting"))
+        self.browser.reload()
+        self.settle()
+        self.press("Enter")
+        self.press("F3", ALT)
+        issue = fresh_issue(os.path.join(self.work, "fade"))
+        first = native_run(issue, "Enter Enter PgDn Down Ctrl-F3", ["S", "V"], ["--seed=7"])
+        self.assertEqual(first.returncode, 0, first.stderr)
+        self.assertCanvasEqualsShot(self.shot_in(issue, "Enter Alt-F3", ["S", "V"], ["--seed=7"]),
+                                    "bookmark-after-fade")
+
     def test_saved_settings_survive_a_reload(self):
         # Left-aligned menus, then "Beállítások elmentése".
         self.open("embed=1&scale=1&args=S+N")
@@ -140,9 +200,9 @@ class Saves(PageTest):
         # Without switches: the settings file decides, no questions.
         self.assertCanvasEqualsShot(self.shot_in(issue, "", []), "saved-settings")
 
-    def shot_in(self, issue, script, args):
+    def shot_in(self, issue, script, args, options=()):
         shot = os.path.join(self.work, "shot-in.png")
-        result = native_run(issue, script + "\nshot '%s'\n" % shot, args)
+        result = native_run(issue, script + "\nshot '%s'\n" % shot, args, options)
         self.assertEqual(result.returncode, 0, result.stderr)
         with open(shot, "rb") as f:
             return f.read()

@@ -117,11 +117,19 @@ EMSCRIPTEN_KEEPALIVE void zara10_web_mouse(int x, int y, int buttons, int min_re
   platform::Enqueue(event);
 }
 
-// Closing or reloading the tab.
+// Closing or reloading the tab while the reader waits for input: the quit
+// request arrives as the next event.
 EMSCRIPTEN_KEEPALIVE void zara10_web_quit() {
   platform::InputEvent event;
   event.kind = platform::InputEvent::Kind::Quit;
   platform::Enqueue(event);
+}
+
+// Closing or reloading the tab while the reader sleeps inside a fade or a
+// retrace wait, which the page cannot end early: the shutdown runs now,
+// from here, and the reader never resumes.
+EMSCRIPTEN_KEEPALIVE void zara10_web_quit_now() {
+  platform::QuitNow();
 }
 
 }  // extern "C"
@@ -129,7 +137,7 @@ EMSCRIPTEN_KEEPALIVE void zara10_web_quit() {
 // The printer's bytes as text for people, as --printer-encoding=utf-8
 // writes them. Valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zara10_web_printer_text(const uint8_t* bytes,
-                                                                     int count) {
+                                                                    int count) {
   static std::string text;
   text = platform::PrinterBytesToUtf8(
       std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count)));

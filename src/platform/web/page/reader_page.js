@@ -464,8 +464,12 @@
   window.addEventListener('pagehide', () => {
     if (!running) return;
     leaving = true;
-    Module._zara10_web_quit();
-    wake();
+    if (waiter) {
+      Module._zara10_web_quit();
+      wake();
+    } else {
+      resume(() => Module._zara10_web_quit_now(), 0);
+    }
   });
 
   function ended(code) {
