@@ -248,7 +248,8 @@ void PictureSeeds() {
   Seed("pcx", "standard", PcxHeader(320) + pixels + palette);
   Seed("pcx", "grey-ramp",
        PcxHeader(320) + EncodeRow(std::string(320, '\x10')) + pixels.substr(0, 2000));
-  for (uint16_t line_length : {0, 1, 100, 319, 321, 640, 0x7FFF, 0x8000, 0x8001, 0xFFFF}) {
+  for (int length : {0, 1, 100, 319, 321, 640, 0x7FFF, 0x8000, 0x8001, 0xFFFF}) {
+    auto line_length = static_cast<uint16_t>(length);
     Seed("pcx", "line-length-" + std::to_string(line_length),
          PcxHeader(line_length) + PcxPixels(std::min<uint16_t>(line_length, 700), 4) + palette);
   }
