@@ -26,7 +26,7 @@ namespace {
 // How long a printer may take no byte before it counts as failed.
 constexpr uint64_t kPrinterTimeoutMs = 10'000;
 constexpr int kPollSliceMs = 100;      // how often a waiting print looks for a quit
-constexpr uint64_t kQuitWaitMs = 500;  // what a printer command gets at a quit
+constexpr uint64_t kQuitWaitMs = 250;  // what a printer command gets at a quit
 
 int printer_fd = -1;
 pid_t printer_pid = -1;  // the command a "|command" destination runs
