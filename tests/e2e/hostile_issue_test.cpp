@@ -83,6 +83,16 @@ TEST(HostileIssue, NothingOutsideIsReadNothingHangsMemoryStaysBounded) {
   RunReader(made, {}, "c", 3);
   RunReader(made, {}, "d", 4);
   EXPECT_TRUE(fs::exists(made.issue + "/LPT1.PRN"));
+  // Bookmark 1 is the link out: an empty article. Bookmark 9 is a link
+  // that stays inside, to another article: shown.
+  auto text_rows = [&](const std::string& dump) {
+    std::vector<std::string> lines = test::ScreenLines(Slurp(made.issue + "/" + dump));
+    std::string text;
+    for (size_t row = 1; row + 1 < lines.size(); ++row) text += lines[row];
+    return text.find_first_not_of(' ') != std::string::npos;
+  };
+  EXPECT_FALSE(text_rows("a1.txt"));
+  EXPECT_TRUE(text_rows("a9.txt"));
 
   // The tools, each bounded by timeout(1): 124 would be a hang.
   test::RunResult check =
