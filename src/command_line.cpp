@@ -64,7 +64,8 @@ const Option kOptions[] = {
        line.issue_given = true;
      }},
     {"--frontend", "=auto|sdl|term|headless",
-     "auto: a window when a display is there, else the terminal",
+     "auto: a window when a display is there and the window frontend is installed, else the "
+     "terminal",
      [](CommandLine& line, const std::string& value) {
        line.frontend = OneOf("--frontend", value, {"auto", "sdl", "term", "headless"});
      }},

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/frontends.h"
 #include "platform/render.h"
+#include "platform/sdl/sdl_frontend.h"
 #include "sdl/x_session.h"
 #include "support/harness.h"
 
@@ -54,7 +54,7 @@ class WindowTest : public testing::Test {
     options.scale = scale;
     options.cell_width = cell_width;
     std::string error;
-    frontend_ = platform::MakeSdlFrontend(options, error);
+    frontend_ = platform::sdl::MakeWindow(options, error);
     ASSERT_TRUE(frontend_) << error;
     window_ = test::FindWindow(getpid(), 10000);
     ASSERT_FALSE(window_.empty());
@@ -155,12 +155,12 @@ TEST(WindowWithoutDisplayTest, NoWindowIsAClearError) {
   unsetenv("SDL_VIDEODRIVER");
   std::string error;
   unsetenv("DISPLAY");
-  EXPECT_EQ(platform::MakeSdlFrontend({}, error), nullptr);
+  EXPECT_EQ(platform::sdl::MakeWindow({}, error), nullptr);
   EXPECT_NE(error.find("no display"), std::string::npos) << error;
   // A display that is named but not there.
   setenv("DISPLAY", ":4321", 1);
   error.clear();
-  EXPECT_EQ(platform::MakeSdlFrontend({}, error), nullptr);
+  EXPECT_EQ(platform::sdl::MakeWindow({}, error), nullptr);
   EXPECT_NE(error.find("display"), std::string::npos) << error;
   if (saved) setenv("DISPLAY", restore.c_str(), 1);
 }

@@ -7,14 +7,15 @@
 #include <deque>
 #include <vector>
 
-#include "platform/frontends.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_bell.h"
+#include "platform/sdl/sdl_frontend.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_layout.h"
 #include "platform/sdl/sdl_quit_wake.h"
 #include "platform/sdl/sdl_surface.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/window_module.h"
 
 namespace platform {
 namespace {
@@ -288,7 +289,9 @@ bool InitVideo(std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions& options, std::string& error) {
+namespace sdl {
+
+std::unique_ptr<Frontend> MakeWindow(const FrontendOptions& options, std::string& error) {
   // The platform has its own SIGTERM/SIGHUP handling; an idle reader may
   // let the screen saver start.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -326,14 +329,5 @@ std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions& options, std::s
                                        four_thirds);
 }
 
+}  // namespace sdl
 }  // namespace platform
-
-// Under AddressSanitizer: SDL's start leaves a block of libdbus's own
-// allocated for good (SDL 2.26 does not shut D-Bus down at quit), which the
-// leak checker would report at every exit of a program with a window. Here,
-// because this file is linked into every such program.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
-#endif

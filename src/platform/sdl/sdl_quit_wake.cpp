@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/frontend.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace platform::sdl {
 
@@ -27,6 +28,9 @@ QuitWake::QuitWake(uint32_t event_type) {
 }
 
 QuitWake::~QuitWake() {
+  // With the display gone the thread may be parked in Xlib's handler for
+  // good: it is left to end with the process.
+  if (thread_.joinable() && DisplayLost()) thread_.detach();
   if (thread_.joinable()) {
     char byte = 1;
     if (write(stop_[1], &byte, 1) < 0) {
@@ -43,7 +47,9 @@ void QuitWake::Run(uint32_t event_type, int quit_fd) const {
   pollfd fds[2] = {{quit_fd, POLLIN, 0}, {stop_[0], POLLIN, 0}};
   while (poll(fds, 2, -1) < 0) {
   }
-  if (!(fds[0].revents & POLLIN)) return;
+  // A lost display asks to quit itself, from the main thread; there is
+  // nothing to wake, and no connection to push through.
+  if (!(fds[0].revents & POLLIN) || DisplayLost()) return;
   SDL_Event event{};
   event.type = event_type;
   SDL_PushEvent(&event);

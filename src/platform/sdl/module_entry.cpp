@@ -1,0 +1,23 @@
+// The window module's entry: what the reader's loader finds by name. Built
+// into the module only, never into a program.
+#include <string>
+#include <type_traits>
+
+#include "platform/sdl/sdl_frontend.h"
+#include "platform/window_module.h"
+#include "version.h"
+
+extern "C" __attribute__((visibility("default"))) platform::Frontend* zara10_window_frontend(
+    const platform::FrontendOptions& options, std::string& error, const char* version) {
+  // The platform the module calls is the reader's: only the same version
+  // has the same one.
+  if (std::string(version) != zara10::kVersion) {
+    error = std::string("the window frontend is version ") + zara10::kVersion + ", this zara10 is " +
+            version + ": install the same version of both";
+    return nullptr;
+  }
+  return platform::sdl::MakeWindow(options, error).release();
+}
+
+// The name is fixed by the loader; the type is checked here.
+static_assert(std::is_same_v<decltype(&zara10_window_frontend), platform::WindowModuleEntry>);

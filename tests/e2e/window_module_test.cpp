@@ -1,0 +1,64 @@
+// The window frontend is a module the reader loads only for a window: the
+// reader itself needs no SDL or X library, and without the module it says
+// in one line how to get it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The reader copied alone into DIR/bin, where no module lies beside it.
+std::string LoneReader(const test::ScratchDir& dir) {
+  fs::create_directories(dir / "bin");
+  fs::copy_file(test::ReaderBinary(), dir / "bin/zara10");
+  return dir / "bin/zara10";
+}
+
+TEST(WindowModule, WithoutItTheWindowSaysHowToGetIt) {
+  test::ScratchDir dir;
+  test::RunResult run = test::RunProgram({"/usr/bin/env", "DISPLAY=:4321", LoneReader(dir),
+                                          "--frontend=sdl", "--issue=" + dir.path()});
+  EXPECT_EQ(run.exit_code, 2);
+#ifdef WINDOW_PROBE
+  EXPECT_EQ(run.err,
+            "zara10: the window frontend is not installed: install the package zara10-window, "
+            "or use --frontend=term\n");
+#else
+  EXPECT_EQ(run.err,
+            "zara10: this zara10 was built without the window frontend (ZARA10_WINDOW=OFF); use "
+            "--frontend=term\n");
+#endif
+}
+
+TEST(WindowModule, TheInstalledReaderLinksNoDesktopLibrary) {
+  test::ScratchDir prefix;
+  test::RunResult install =
+      test::RunProgram({ZARA10_CMAKE, "--install", ZARA10_BUILD_DIR, "--prefix", prefix.path()});
+  ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
+  test::RunResult ldd = test::RunProgram({"/usr/bin/ldd", prefix / "bin/zara10"});
+  ASSERT_EQ(ldd.exit_code, 0) << ldd.err;
+  for (const char* library :
+       {"libSDL2", "libX11", "libxcb", "libwayland", "libasound", "libpulse", "libdbus", "libGL"}) {
+    EXPECT_EQ(ldd.out.find(library), std::string::npos) << library << " in\n" << ldd.out;
+  }
+#ifdef WINDOW_PROBE
+  // The module lies where the installed reader looks for it, and it is the
+  // one with the desktop libraries.
+  bool found = false;
+  for (const auto& entry : fs::recursive_directory_iterator(prefix.path())) {
+    if (entry.path().filename() != "window.so") continue;
+    found = true;
+    EXPECT_EQ(entry.path().parent_path().filename(), "zara10");
+    test::RunResult module = test::RunProgram({"/usr/bin/ldd", entry.path().string()});
+    EXPECT_NE(module.out.find("libSDL2"), std::string::npos) << module.out;
+  }
+  EXPECT_TRUE(found) << "no window.so installed";
+#endif
+}
+
+}  // namespace
