@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/harness.h"
 
@@ -79,8 +80,15 @@ TEST(Install, CpackMakesPackagesThatDebiansCheckersAccept) {
   ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
   std::string deb = out / "zara10_" ZARA10_VERSION "_amd64.deb";
   std::string dbgsym = out / "zara10-dbgsym_" ZARA10_VERSION "_amd64.deb";
+  std::vector<std::string> lint = {"/usr/bin/lintian", "--pedantic", deb, dbgsym};
+#ifdef WINDOW_PROBE
+  for (const char* window : {"zara10-window_", "zara10-window-dbgsym_"}) {
+    lint.push_back(out / (window + std::string(ZARA10_VERSION) + "_amd64.deb"));
+    EXPECT_TRUE(std::filesystem::exists(lint.back())) << lint.back();
+  }
+#endif
 
-  test::RunResult lintian = test::RunProgram({"/usr/bin/lintian", "--pedantic", deb, dbgsym});
+  test::RunResult lintian = test::RunProgram(lint);
   EXPECT_EQ(LinesStartingWith(lintian.out, {"E:", "W:"}), "") << lintian.out;
 
   test::RunResult listing = test::RunProgram({"/usr/bin/dpkg-deb", "-c", deb});

@@ -53,7 +53,7 @@ TEST(WindowModule, TheInstalledReaderLinksNoDesktopLibrary) {
   for (const auto& entry : fs::recursive_directory_iterator(prefix.path())) {
     if (entry.path().filename() != "window.so") continue;
     found = true;
-    EXPECT_EQ(entry.path().parent_path().filename(), "zara10");
+    EXPECT_EQ(entry.path().parent_path().parent_path().filename(), "zara10");
     test::RunResult module = test::RunProgram({"/usr/bin/ldd", entry.path().string()});
     EXPECT_NE(module.out.find("libSDL2"), std::string::npos) << module.out;
   }

@@ -9,6 +9,7 @@
 
 #include "platform/render.h"
 #include "platform/sdl/sdl_bell.h"
+#include "platform/sdl/sdl_frame_log.h"
 #include "platform/sdl/sdl_frontend.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_layout.h"
@@ -77,6 +78,7 @@ class SdlFrontend : public Frontend {
   bool graphics_ = false;
   RgbImage image_;  // what the window shows, before scaling
   sdl::Bell bell_;
+  sdl::FrameLog frame_log_;
   std::deque<InputEvent> pending_;
   uint8_t buttons_ = 0;
 };
@@ -118,6 +120,7 @@ void SdlFrontend::DrawAll() {
                 surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(window_.get());
+  frame_log_.FramePresented();
 }
 
 void SdlFrontend::DrawRows(int first_row, int end_row) {
@@ -135,6 +138,7 @@ void SdlFrontend::DrawRows(int first_row, int end_row) {
   SDL_Rect whole{0, 0, surface->w, surface->h};
   if (SDL_IntersectRect(&band, &whole, &band))
     SDL_UpdateWindowSurfaceRects(window_.get(), &band, 1);
+  frame_log_.FramePresented();
 }
 
 bool SdlFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
@@ -178,6 +182,7 @@ void SdlFrontend::Handle(const SDL_Event& event) {
       HandleWindow(event.window);
       break;
     case SDL_KEYDOWN:
+      frame_log_.KeyTaken();
       HandleKey(event.key);
       break;
     case SDL_TEXTINPUT:
