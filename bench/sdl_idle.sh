@@ -19,6 +19,7 @@ if [[ -z ${DISPLAY:-} ]]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$seconds"
 fi
 
+source bench/window_common.sh
 ticks_per_second=$(getconf CLK_TCK)
 max_cpu_percent=1
 max_rss_kib=$((64 * 1024))
@@ -39,14 +40,7 @@ measure() {
   cp -r "$sample" "$issue"
   "$reader" S "$pictures" --frontend=sdl --scale=1 --issue="$issue" --seed=7 2>"$work/$name.err" &
   local pid=$!
-  local window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-    [[ -n $window ]] && break
-    sleep 0.1
-  done
-  [[ -n $window ]] || { echo "sdl_idle: no window for $name" >&2; cat "$work/$name.err" >&2; exit 2; }
-  xdotool windowfocus --sync "$window"
+  find_window "$pid" >/dev/null || { echo "sdl_idle: no window for $name" >&2; cat "$work/$name.err" >&2; exit 2; }
   (($# == 0)) || xdotool key --delay 100 "$@"
   sleep 2
   local before after

@@ -18,6 +18,7 @@ if [[ -z ${DISPLAY:-} ]]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$rounds"
 fi
 
+source bench/window_common.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$sample" "$work/issue"
@@ -25,14 +26,7 @@ rm -f "$work/issue/ZARA10.CFG"
 ZARA10_FRAME_LOG=$work/frames.log "$reader" S N --frontend=sdl --scale=1 --issue="$work/issue" \
   2>"$work/err" &
 pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-  [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || { echo "sdl_latency: no window" >&2; cat "$work/err" >&2; exit 2; }
-xdotool windowfocus --sync "$window"
+find_window "$pid" >/dev/null || { echo "sdl_latency: no window" >&2; cat "$work/err" >&2; exit 2; }
 xdotool key --delay 200 Return  # "Begin", an article longer than a screen
 sleep 0.5
 : >"$work/frames.log"

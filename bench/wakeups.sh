@@ -17,6 +17,7 @@ if [[ -z ${DISPLAY:-} ]]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$SECONDS_IDLE"
 fi
 source bench/term_common.sh
+source bench/window_common.sh
 make_issue
 
 # Voluntary context switches of every thread of a process so far.
@@ -52,14 +53,7 @@ window_reader() {  # PICTURES: V or N; sets WINDOW_PID
   rm -f "$WORK/issue/ZARA10.CFG"
   "$READER" S "$1" --frontend=sdl --scale=1 --issue="$WORK/issue" 2>"$WORK/window.err" &
   WINDOW_PID=$!
-  local window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$WINDOW_PID" 2>/dev/null | head -1 || true)
-    [[ -n $window ]] && break
-    sleep 0.1
-  done
-  [[ -n $window ]] || { echo "wakeups: no window" >&2; cat "$WORK/window.err" >&2; exit 2; }
-  xdotool windowfocus --sync "$window"
+  find_window "$WINDOW_PID" >/dev/null || { echo "wakeups: no window" >&2; cat "$WORK/window.err" >&2; exit 2; }
 }
 wkeys() { xdotool key --delay 150 "$@"; }
 

@@ -8,13 +8,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "version.h"
-
 namespace platform {
 namespace {
 
 // Set by the build: the module's folder relative to the reader's, its file
-// name, and whether this build made a module.
+// name, and whether this build made a module; ZARA10_VERSION is the
+// project's version, which the module must share.
 constexpr const char* kModuleDir = ZARA10_WINDOW_MODULE_DIR;
 constexpr const char* kModuleFile = ZARA10_WINDOW_MODULE_FILE;
 constexpr bool kModuleBuilt = ZARA10_WINDOW_BUILT;
@@ -49,7 +48,7 @@ std::unique_ptr<Frontend> MakeSdlFrontend(const FrontendOptions& options, std::s
     error = path.string() + " is not the window frontend of zara10";
     return nullptr;
   }
-  return std::unique_ptr<Frontend>(entry(options, error, zara10::kVersion));
+  return std::unique_ptr<Frontend>(entry(options, error, ZARA10_VERSION));
 }
 
 }  // namespace platform

@@ -60,5 +60,5 @@ void LoadBookmarks() {
 void SaveBookmarks() {
   uint8_t bytes[BookmarkFileSize];
   EncodeSlots(bytes);
-  SaveFileReplacing(BookmarkFile, kBookmarkTemp, bytes, BookmarkFileSize);
+  SaveFileIfChanged(BookmarkFile, kBookmarkTemp, bytes, BookmarkFileSize);
 }

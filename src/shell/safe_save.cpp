@@ -1,5 +1,7 @@
 #include "shell/safe_save.h"
 
+#include <cstring>
+
 #include "platform/dos_file.h"
 
 namespace {
@@ -30,6 +32,23 @@ bool WriteAll(std::string_view temp_name, const uint8_t* bytes, uint32_t count) 
   return Succeeded() && ok;
 }
 
+// Whether dos_name already holds exactly these bytes.
+bool AlreadyHolds(std::string_view dos_name, const uint8_t* bytes, uint32_t count) {
+  platform::DosFile file;
+  platform::FileOpen(file, dos_name);
+  if (!Succeeded()) return false;
+  bool same = platform::FileSize(file) == static_cast<int32_t>(count) && Succeeded();
+  uint8_t held[256];
+  for (uint32_t done = 0; same && done < count;) {
+    uint32_t piece = count - done < sizeof held ? count - done : sizeof held;
+    same = platform::FileRead(file, held, piece) == piece && Succeeded() &&
+           std::memcmp(held, bytes + done, piece) == 0;
+    done += piece;
+  }
+  platform::FileClose(file);
+  return Succeeded() && same;
+}
+
 }  // namespace
 
 bool SaveFileReplacing(std::string_view dos_name, std::string_view temp_name, const uint8_t* bytes,
@@ -41,4 +60,10 @@ bool SaveFileReplacing(std::string_view dos_name, std::string_view temp_name, co
   platform::FileErase(temp_name);
   platform::TakeIoResult();  // a missing temporary file is no news
   return false;
+}
+
+bool SaveFileIfChanged(std::string_view dos_name, std::string_view temp_name, const uint8_t* bytes,
+                       uint32_t count) {
+  return AlreadyHolds(dos_name, bytes, count) ||
+         SaveFileReplacing(dos_name, temp_name, bytes, count);
 }

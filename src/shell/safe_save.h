@@ -11,3 +11,8 @@
 // and the temporary file is removed. Silent.
 bool SaveFileReplacing(std::string_view dos_name, std::string_view temp_name, const uint8_t* bytes,
                        uint32_t count);
+// The same, but a file that already holds the bytes is left alone (true):
+// for a save made at every end whatever changed, where rewriting an
+// unchanged file, and waiting for the disk twice, would change nothing.
+bool SaveFileIfChanged(std::string_view dos_name, std::string_view temp_name, const uint8_t* bytes,
+                       uint32_t count);

@@ -80,4 +80,20 @@ TEST_F(BookmarksTest, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(dir_.Read(BookmarkFile), Pattern(60));
 }
 
+// The save at every end leaves a file that already holds the slots alone
+// (no new file, no wait for the disk), and replaces one that does not.
+TEST_F(BookmarksTest, AnUnchangedFileIsNotWrittenAgain) {
+  std::string path = dir_ / BookmarkFile;
+  dir_.Write(BookmarkFile, std::string(50, '\0'));
+  LoadBookmarks();
+  auto before = std::filesystem::hard_link_count(path);
+  std::filesystem::create_hard_link(path, dir_ / "watch");  // the same file under two names
+  SaveBookmarks();
+  EXPECT_EQ(std::filesystem::hard_link_count(path), before + 1) << "the file was replaced";
+  Dirty();
+  SaveBookmarks();
+  EXPECT_EQ(std::filesystem::hard_link_count(path), before) << "a new file took the name";
+  EXPECT_EQ(dir_.Read(BookmarkFile).substr(0, 5), std::string("\x4D\xFB\xFF\xFF\xFF", 5));
+}
+
 }  // namespace

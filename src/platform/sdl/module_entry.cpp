@@ -5,14 +5,13 @@
 
 #include "platform/sdl/sdl_frontend.h"
 #include "platform/window_module.h"
-#include "version.h"
 
 extern "C" __attribute__((visibility("default"))) platform::Frontend* zara10_window_frontend(
     const platform::FrontendOptions& options, std::string& error, const char* version) {
   // The platform the module calls is the reader's: only the same version
   // has the same one.
-  if (std::string(version) != zara10::kVersion) {
-    error = std::string("the window frontend is version ") + zara10::kVersion + ", this zara10 is " +
+  if (std::string(version) != ZARA10_VERSION) {
+    error = std::string("the window frontend is version ") + ZARA10_VERSION + ", this zara10 is " +
             version + ": install the same version of both";
     return nullptr;
   }
