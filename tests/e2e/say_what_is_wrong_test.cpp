@@ -8,7 +8,9 @@
 #include <string>
 
 #include "support/harness.h"
+#ifdef TERM_PROBE  // a build with the terminal frontend
 #include "term/pty_session.h"
+#endif
 
 namespace {
 
@@ -50,6 +52,7 @@ TEST(SayWhatIsWrong, CheckEndsWithAnOkLineWhenTheIssueIsClean) {
   EXPECT_EQ(found.out.find("ok:"), std::string::npos) << found.out;
 }
 
+#ifdef TERM_PROBE
 // TERM=dumb (an editor's shell buffer): the message points to a terminal
 // emulator or a window, not to headless scripts, whether the terminal was
 // asked for or chosen at a terminal.
@@ -72,5 +75,6 @@ TEST(SayWhatIsWrong, DumbTerminalPointsToARealOneOrAWindow) {
   }
   EXPECT_EQ(asked.exit_code, 2);
 }
+#endif
 
 }  // namespace
