@@ -5,7 +5,9 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "e2e/shell_support.h"
 #include "sdl/x_session.h"
@@ -109,6 +111,26 @@ TEST_F(ReaderWindowTest, TopMenuAndArticleAsTheHeadlessShot) {
   ASSERT_TRUE(reader_->WaitExit(kTimeoutMs));
   EXPECT_EQ(reader_->exit_code(), 0) << reader_->Stderr();
   EXPECT_EQ(issue_.Read("ZARA10.KJL").size(), 50u);
+}
+
+// Closing the window ends the reader even while a printer command that
+// never reads holds it with its pipe full; the bookmark set on the way is
+// saved.
+TEST_F(ReaderWindowTest, ClosingTheWindowEndsAPrintThatCannotGoOn) {
+  MakeIssue(0);
+  std::string text;
+  for (int line = 1; line <= 20000; ++line) text += "Line " + std::to_string(line) + "\n";
+  issue_.Write("long.txt", text);
+  ASSERT_EQ(test::RunTool({"pack", issue_ / "long.txt", issue_ / "DAT/BEVEZET.DAT"}).exit_code, 0);
+  StartWindow({"--printer=|sleep 30"});
+  Keys({"Return", "ctrl+F2", "p"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the pipe fills meanwhile
+  ASSERT_TRUE(test::CloseWindow(window_));
+  ASSERT_TRUE(reader_->WaitExit(5000)) << "still running after the window closed";
+  EXPECT_EQ(reader_->exit_code(), 0) << reader_->Stderr();
+  std::string bookmarks = issue_.Read("ZARA10.KJL");
+  ASSERT_EQ(bookmarks.size(), 50u);
+  EXPECT_EQ(bookmarks[5], 1);  // slot 2: the first entry, at its first line
 }
 
 // A window reader that waits sleeps until input comes: nothing blinks on
