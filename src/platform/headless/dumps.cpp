@@ -12,9 +12,6 @@
 namespace platform::headless {
 namespace {
 
-constexpr size_t kVgaPixels = 320 * 200;
-constexpr size_t kDacBytes = 256 * 3;
-
 uint8_t CellByte(const DisplayState& display, int row, int column, int which) {
   if (!display.text_cells) return which == 0 ? 0 : 0x07;
   return display.text_cells[(row * kTextColumns + column) * 2 + which];
@@ -78,9 +75,9 @@ std::string AttrsDump(const DisplayState& display) {
 }
 
 std::string VgaDump(const DisplayState& display) {
-  std::string out(kVgaPixels + kDacBytes, '\0');
-  if (display.vga_pixels) std::memcpy(out.data(), display.vga_pixels, kVgaPixels);
-  if (display.dac) std::memcpy(out.data() + kVgaPixels, display.dac, kDacBytes);
+  std::string out(kVgaPixelBytes + kDacBytes, '\0');
+  if (display.vga_pixels) std::memcpy(out.data(), display.vga_pixels, kVgaPixelBytes);
+  if (display.dac) std::memcpy(out.data() + kVgaPixelBytes, display.dac, kDacBytes);
   return out;
 }
 
