@@ -24,8 +24,20 @@ void ScaleRow(const RgbImage& image, int row, int scale, const SDL_PixelFormat* 
   out.resize(static_cast<size_t>(image.width) * scale * bytes);
   const uint8_t* source = &image.pixels[static_cast<size_t>(row) * image.width * 3];
   uint8_t* target = out.data();
+  // A text screen has sixteen colours in long runs: a pixel like the one
+  // before it is not packed again.
+  uint8_t last_rgb[3] = {source[0], source[1], source[2]};
+  uint32_t pixel = Pack(format, source);
   for (int x = 0; x < image.width; ++x, source += 3) {
-    uint32_t pixel = Pack(format, source);
+    if (std::memcmp(source, last_rgb, 3) != 0) {
+      std::memcpy(last_rgb, source, 3);
+      pixel = Pack(format, source);
+    }
+    if (bytes == 4 && scale == 1) {
+      std::memcpy(target, &pixel, 4);
+      target += 4;
+      continue;
+    }
     for (int i = 0; i < scale; ++i, target += bytes) std::memcpy(target, &pixel, bytes);
   }
 }
