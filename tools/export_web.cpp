@@ -85,11 +85,13 @@ std::string PagePath(const std::string& dos_path) {
 std::string DefaultWebFiles() {
   std::error_code error;
   fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    fs::path installed = exe.parent_path().parent_path() / "share" / "zara10" / "web";
-    if (HoldsWebBuild(installed)) return installed.string();
-  }
-  fs::path built = fs::path(ZARA10_SOURCE_DIR) / "build-web" / "web";
+  if (error) return {};
+  // Installed: PREFIX/bin/zara10-tool and PREFIX/share/zara10/web. In the
+  // source tree: build/tools/zara10-tool and build-web/web beside build/.
+  // Found from where the tool is, so no build path is written into it.
+  fs::path installed = exe.parent_path().parent_path() / "share" / "zara10" / "web";
+  if (HoldsWebBuild(installed)) return installed.string();
+  fs::path built = exe.parent_path().parent_path().parent_path() / "build-web" / "web";
   return HoldsWebBuild(built) ? built.string() : std::string();
 }
 

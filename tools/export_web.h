@@ -9,7 +9,8 @@ namespace tool {
 
 // Where the browser build (index.html, zara10.js, zara10.wasm) is when no
 // folder is named: where `cmake --install` puts it beside this tool, else
-// the web preset's build folder of this source tree. "" when neither holds it.
+// the web preset's folder (build-web/web) beside the build folder this tool
+// lies in. "" when neither holds it.
 std::string DefaultWebFiles();
 
 // Writes the reader into out_dir. False with a message when the browser
