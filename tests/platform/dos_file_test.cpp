@@ -22,6 +22,33 @@ class DosFileTest : public ::testing::Test {
   test::FakeMachine machine_;
 };
 
+// A file left open is given back when it goes out of scope; the skip to
+// the last bytes lands where a format keeps them.
+TEST_F(DosFileTest, AFileLeftOpenIsClosedAndSkipsToItsLastBytes) {
+  issue_.Write("DAT/A.DAT", "0123456789");
+  issue_.Write("DAT/T.DAT", "line\r\n");
+  int fd = -1, text_fd = -1;
+  {
+    DosFile file;
+    FileOpen(file, "DAT\\A.DAT");
+    ASSERT_EQ(TakeIoResult(), 0);
+    fd = file.fd;
+    FileSkipToLast(file, 3);
+    char buffer[16] = {};
+    EXPECT_EQ(FileRead(file, buffer, 16), 3u);
+    EXPECT_STREQ(buffer, "789");
+    FileSkipToLast(file, 100);  // never backwards
+    EXPECT_EQ(FileRead(file, buffer, 16), 0u);
+    EXPECT_EQ(TakeIoResult(), 0);
+    DosTextFile text;
+    TextOpen(text, "DAT\\T.DAT");
+    ASSERT_EQ(TakeIoResult(), 0);
+    text_fd = text.fd;
+  }
+  EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+  EXPECT_EQ(fcntl(text_fd, F_GETFD), -1);
+}
+
 TEST_F(DosFileTest, ReadsPastTheEndAreShortNotErrors) {
   issue_.Write("DAT/A.DAT", "abcde");
   DosFile file;
