@@ -13,19 +13,29 @@
 
 namespace {
 
+#ifdef WINDOW_PROBE
+constexpr bool kWindowBuilt = true;
+#else
+constexpr bool kWindowBuilt = false;
+#endif
+
 TEST(Install, InstalledReaderOpensSampleIssueAndKeepsStateInXdgStateHome) {
   test::ScratchDir prefix, work, state;
   test::RunResult install =
       test::RunProgram({ZARA10_CMAKE, "--install", ZARA10_BUILD_DIR, "--prefix", prefix.path()});
   ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
-  for (const char* file :
-       {"bin/zara10", "bin/zara10-tool", "share/man/man1/zara10.1.gz",
-        "share/man/man1/zara10-tool.1.gz", "share/zara10/issue/DAT/BEVEZET.DAT",
-        "share/zara10/issue/GFX/LOG.PCX", "share/applications/zara10.desktop",
-        "share/icons/hicolor/16x16/apps/zara10.png", "share/icons/hicolor/256x256/apps/zara10.png",
-        "share/metainfo/org.example.zara10.metainfo.xml", "share/doc/zara10/copyright",
-        "share/doc/zara10/changelog.gz"}) {
+  for (const char* file : {"bin/zara10", "bin/zara10-tool", "share/man/man1/zara10.1.gz",
+                           "share/man/man1/zara10-tool.1.gz", "share/zara10/issue/DAT/BEVEZET.DAT",
+                           "share/zara10/issue/GFX/LOG.PCX", "share/doc/zara10/copyright",
+                           "share/doc/zara10/changelog.gz"}) {
     EXPECT_TRUE(prefix.Exists(file)) << file;
+  }
+  // The desktop entry opens the window: it comes with the window frontend.
+  for (const char* file :
+       {"share/applications/zara10.desktop", "share/icons/hicolor/16x16/apps/zara10.png",
+        "share/icons/hicolor/256x256/apps/zara10.png",
+        "share/metainfo/org.example.zara10.metainfo.xml"}) {
+    EXPECT_EQ(prefix.Exists(file), kWindowBuilt) << file;
   }
   EXPECT_FALSE(prefix.Exists("lib/debug")) << "debug symbols only go into their package";
 
@@ -96,7 +106,7 @@ TEST(Install, CpackMakesPackagesThatDebiansCheckersAccept) {
   for (const char* file :
        {"./usr/bin/zara10", "./usr/bin/zara10-tool", "./usr/share/man/man1/zara10.1.gz",
         "./usr/share/zara10/issue/DAT/BEVEZET.DAT", "./usr/share/zara10/issue/GFX/LOG.PCX",
-        "./usr/share/applications/zara10.desktop", "./usr/share/doc/zara10/copyright"}) {
+        "./usr/share/doc/zara10/copyright"}) {
     EXPECT_NE(listing.out.find(file), std::string::npos) << file;
   }
   test::RunResult symbols = test::RunProgram({"/usr/bin/dpkg-deb", "-c", dbgsym});
@@ -104,14 +114,16 @@ TEST(Install, CpackMakesPackagesThatDebiansCheckersAccept) {
 
   test::ScratchDir root;
   ASSERT_EQ(test::RunProgram({"/usr/bin/dpkg-deb", "-x", deb, root.path()}).exit_code, 0);
-  test::RunResult desktop = test::RunProgram(
-      {"/usr/bin/desktop-file-validate", root / "usr/share/applications/zara10.desktop"});
-  EXPECT_EQ(desktop.exit_code, 0) << desktop.out << desktop.err;
-  EXPECT_EQ(desktop.out + desktop.err, "");
-  test::RunResult appstream =
-      test::RunProgram({"/usr/bin/appstreamcli", "validate", "--no-net", "--pedantic",
-                        root / "usr/share/metainfo/org.example.zara10.metainfo.xml"});
-  EXPECT_EQ(appstream.exit_code, 0) << appstream.out << appstream.err;
+  if (kWindowBuilt) {
+    test::RunResult desktop = test::RunProgram(
+        {"/usr/bin/desktop-file-validate", root / "usr/share/applications/zara10.desktop"});
+    EXPECT_EQ(desktop.exit_code, 0) << desktop.out << desktop.err;
+    EXPECT_EQ(desktop.out + desktop.err, "");
+    test::RunResult appstream =
+        test::RunProgram({"/usr/bin/appstreamcli", "validate", "--no-net", "--pedantic",
+                          root / "usr/share/metainfo/org.example.zara10.metainfo.xml"});
+    EXPECT_EQ(appstream.exit_code, 0) << appstream.out << appstream.err;
+  }
   // Debian's own parser of machine-readable copyright files, in strict
   // mode: every field known, every licence of a Files paragraph spelt out.
   test::RunResult copyright = test::RunProgram(
