@@ -78,7 +78,11 @@ function(zara10_debug_package component package)
 The debug information of the programs of ${package}, looked up by their
 build ids, for debuggers and crash reports." PARENT_SCOPE)
 endfunction()
-zara10_debug_package(zara10 zara10 zara10 zara10-tool)
+set(main_programs zara10 zara10-tool)
+if(TARGET zara10_terminal)
+  list(APPEND main_programs zara10_terminal)  # the terminal frontend's module
+endif()
+zara10_debug_package(zara10 zara10 ${main_programs})
 
 get_cmake_property(installed_components COMPONENTS)
 if(window IN_LIST installed_components)

@@ -1,6 +1,7 @@
-// The window frontend is a module the reader loads only for a window: the
-// reader itself needs no SDL or X library, and without the module it says
-// in one line how to get it.
+// The window frontend is a module the reader loads only for a window (and
+// the terminal's one only for a terminal): the reader itself needs no SDL,
+// X or curses library, and without the window's module it says in one line
+// how to get it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,8 +43,10 @@ TEST(WindowModule, TheInstalledReaderLinksNoDesktopLibrary) {
   ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
   test::RunResult ldd = test::RunProgram({"/usr/bin/ldd", prefix / "bin/zara10"});
   ASSERT_EQ(ldd.exit_code, 0) << ldd.err;
+  // Nor the terminal's: a headless run or --version loads neither.
   for (const char* library :
-       {"libSDL2", "libX11", "libxcb", "libwayland", "libasound", "libpulse", "libdbus", "libGL"}) {
+       {"libSDL2", "libX11", "libxcb", "libwayland", "libasound", "libpulse", "libdbus", "libGL",
+        "libtinfo", "libncurses", "libchafa", "libglib"}) {
     EXPECT_EQ(ldd.out.find(library), std::string::npos) << library << " in\n" << ldd.out;
   }
 #ifdef WINDOW_PROBE

@@ -20,8 +20,13 @@ TEST(AutoFrontend, WithoutTheWindowModuleUsesTheTerminal) {
   test::XServer server;  // DISPLAY names a live display
   ASSERT_TRUE(server.ok()) << server.error();
   test::ScratchDir dir;
-  fs::create_directories(dir / "bin");
-  fs::copy_file(test::ReaderBinary(), dir / "bin/zara10");  // no module beside it
+  // The reader and its terminal module, laid out as in the build tree, but
+  // no window module.
+  fs::path reader = test::ReaderBinary(), terminal = ZARA10_TERMINAL_MODULE;
+  fs::path modules = dir / "bin" / fs::relative(terminal.parent_path(), reader.parent_path());
+  fs::create_directories(modules);
+  fs::copy_file(reader, dir / "bin/zara10");
+  fs::copy_file(terminal, modules / terminal.filename());
   fs::copy(fs::path(ZARA10_BUILD_DIR) / "sample-issue", dir / "issue", fs::copy_options::recursive);
   dir.Write("issue/ZARA10.CFG", shell_test::DefaultSettingsFile(0, 0));
   test::Tmux tmux(80, 25,

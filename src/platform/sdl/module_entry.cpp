@@ -3,20 +3,16 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/frontend_module.h"
 #include "platform/sdl/sdl_frontend.h"
-#include "platform/window_module.h"
 
 extern "C" __attribute__((visibility("default"))) platform::Frontend* zara10_window_frontend(
     const platform::FrontendOptions& options, std::string& error, const char* version) {
   // The platform the module calls is the reader's: only the same version
   // has the same one.
-  if (std::string(version) != ZARA10_VERSION) {
-    error = std::string("the window frontend is version ") + ZARA10_VERSION + ", this zara10 is " +
-            version + ": install the same version of both";
-    return nullptr;
-  }
+  if (!platform::SameVersion("window", ZARA10_VERSION, version, error)) return nullptr;
   return platform::sdl::MakeWindow(options, error).release();
 }
 
 // The name is fixed by the loader; the type is checked here.
-static_assert(std::is_same_v<decltype(&zara10_window_frontend), platform::WindowModuleEntry>);
+static_assert(std::is_same_v<decltype(&zara10_window_frontend), platform::FrontendModuleEntry>);

@@ -16,7 +16,7 @@
 #include "platform/sdl/sdl_quit_wake.h"
 #include "platform/sdl/sdl_surface.h"
 #include "platform/sdl/sdl_x11.h"
-#include "platform/window_module.h"
+#include "platform/frontend_module.h"
 
 namespace platform {
 namespace {

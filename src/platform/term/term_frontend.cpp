@@ -355,16 +355,12 @@ void TermFrontend::Bell() {
   terminal_.Write("\a");
 }
 
-}  // namespace platform::term
-
-namespace platform {
-
-std::unique_ptr<Frontend> MakeTermFrontend(const FrontendOptions& options, std::string& error) {
-  term::TermCaps caps;
-  if (!term::LoadTermCaps(caps, error)) return nullptr;
-  auto frontend = std::make_unique<term::TermFrontend>(options, std::move(caps));
+std::unique_ptr<Frontend> MakeTerminal(const FrontendOptions& options, std::string& error) {
+  TermCaps caps;
+  if (!LoadTermCaps(caps, error)) return nullptr;
+  auto frontend = std::make_unique<TermFrontend>(options, std::move(caps));
   if (!frontend->Start(error)) return nullptr;
   return frontend;
 }
 
-}  // namespace platform
+}  // namespace platform::term

@@ -89,4 +89,8 @@ class TermFrontend : public Frontend {
   bool closed_ = false;  // the terminal hung up
 };
 
+// The terminal frontend itself, for the module's entry and for the tests
+// that link it directly (the reader loads it through MakeTermFrontend).
+std::unique_ptr<Frontend> MakeTerminal(const FrontendOptions& options, std::string& error);
+
 }  // namespace platform::term

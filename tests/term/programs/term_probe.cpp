@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontends.h"
+#include "platform/term/term_frontend.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   signal(SIGHUP, OnQuit);
 
   std::string error;
-  std::unique_ptr<platform::Frontend> frontend = platform::MakeTermFrontend(options, error);
+  std::unique_ptr<platform::Frontend> frontend = platform::term::MakeTerminal(options, error);
   if (!frontend) {
     std::fprintf(stderr, "term_probe: %s\n", error.c_str());
     return 1;
