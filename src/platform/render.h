@@ -1,6 +1,6 @@
 // Renders a display as a VGA shows it, into RGB pixels: text with the VGA
 // font (8 or 9 pixels wide cells, 16 high), mode 13h with the DAC palette.
-// Shared by the headless `shot` and the window frontend, so both show the
+// Shared by the headless `shot`, the window and the page, so all show the
 // same pixels for the same display.
 //
 // Text mode, cell by cell (80 x 25 cells of cell_width x 16 pixels), each
@@ -45,6 +45,11 @@ RgbImage RenderText(const DisplayState& display, int cell_width);
 // Mode 13h: 320 x 200.
 RgbImage RenderGraphics(const DisplayState& display);
 RgbImage RenderDisplay(const DisplayState& display, int cell_width);
+
+// The picture the VGA sends to the monitor, as the window and the page show
+// it: text as RenderText draws it (720 or 640 x 400), mode 13h with each
+// pixel doubled both ways (640 x 400), so that both modes are 400 lines high.
+RgbImage RenderMonitor(const DisplayState& display, int cell_width);
 
 // The bytes of an 8-bit RGB PNG, for a caller that writes them itself.
 bool EncodePng(const RgbImage& image, std::string& out);

@@ -184,20 +184,56 @@ TEST(Render, MonochromeAdapterShowsAttributesAsAnMdaDoes) {
   }
 }
 
-TEST(Render, GraphicsUseTheDacPalette) {
-  std::vector<uint8_t> pixels(platform::kVgaPixelBytes, 0);
-  std::vector<uint8_t> dac(platform::kDacBytes, 0);
-  dac[5 * 3 + 0] = 63, dac[5 * 3 + 1] = 0, dac[5 * 3 + 2] = 21;
-  pixels[199 * 320 + 319] = 5;
+// A mode 13h screen of colour 0 under an all-black DAC, to be filled in.
+struct GraphicsScreen {
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(platform::kVgaPixelBytes, 0);
+  std::vector<uint8_t> dac = std::vector<uint8_t>(platform::kDacBytes, 0);
   DisplayState display;
-  display.graphics = true;
-  display.vga_pixels = pixels.data();
-  display.dac = dac.data();
-  RgbImage image = RenderDisplay(display, 9);
+  GraphicsScreen() {
+    display.graphics = true;
+    display.vga_pixels = pixels.data();
+    display.dac = dac.data();
+  }
+  void SetColour(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
+    dac[index * 3 + 0] = r, dac[index * 3 + 1] = g, dac[index * 3 + 2] = b;
+  }
+};
+
+TEST(Render, GraphicsUseTheDacPalette) {
+  GraphicsScreen screen;
+  screen.SetColour(5, 63, 0, 21);
+  screen.pixels[199 * 320 + 319] = 5;
+  RgbImage image = RenderDisplay(screen.display, 9);
   ASSERT_EQ(image.width, 320);
   ASSERT_EQ(image.height, 200);
   EXPECT_EQ(PixelAt(image, 319, 199), (Rgb{0xFF, 0x00, 0x55}));
   EXPECT_EQ(PixelAt(image, 0, 0), (Rgb{0, 0, 0}));
+}
+
+TEST(Render, MonitorDoublesGraphicsAndKeepsText) {
+  GraphicsScreen graphics;
+  graphics.SetColour(5, 63, 0, 0);
+  graphics.SetColour(7, 0, 0, 63);
+  graphics.pixels[0] = 5;
+  graphics.pixels[199 * 320 + 318] = 7;
+  RgbImage monitor = RenderMonitor(graphics.display, 9);
+  ASSERT_EQ(monitor.width, 640);
+  ASSERT_EQ(monitor.height, 400);
+  // Each pixel a 2x2 block, and its neighbour's block right beside it.
+  for (int y : {0, 1}) {
+    for (int x : {0, 1}) EXPECT_EQ(PixelAt(monitor, x, y), (Rgb{0xFF, 0, 0})) << x << "," << y;
+    EXPECT_EQ(PixelAt(monitor, 2, y), (Rgb{0, 0, 0}));
+  }
+  EXPECT_EQ(PixelAt(monitor, 0, 2), (Rgb{0, 0, 0}));
+  for (int y : {398, 399}) {
+    EXPECT_EQ(PixelAt(monitor, 635, y), (Rgb{0, 0, 0}));
+    for (int x : {636, 637}) EXPECT_EQ(PixelAt(monitor, x, y), (Rgb{0, 0, 0xFF})) << x;
+    EXPECT_EQ(PixelAt(monitor, 638, y), (Rgb{0, 0, 0}));
+  }
+
+  TextScreen screen;
+  screen.Put(1, 2, 0xDB, 0x0C);
+  EXPECT_EQ(RenderMonitor(screen.display, 8).pixels, RenderText(screen.display, 8).pixels);
 }
 
 TEST(Render, PngHoldsTheImage) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/frontend_module.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_bell.h"
 #include "platform/sdl/sdl_frame_log.h"
@@ -16,7 +17,6 @@
 #include "platform/sdl/sdl_quit_wake.h"
 #include "platform/sdl/sdl_surface.h"
 #include "platform/sdl/sdl_x11.h"
-#include "platform/frontend_module.h"
 
 namespace platform {
 namespace {
@@ -96,7 +96,7 @@ sdl::Rect SdlFrontend::Content() const {
 void SdlFrontend::Present(const DisplayState& display) {
   if (sdl::DisplayLost()) return;  // the shutdown after a lost display
   shown_.Take(display);
-  RgbImage next = RenderDisplay(shown_.state, cell_width_);
+  RgbImage next = RenderMonitor(shown_.state, cell_width_);
   bool mode_changed = display.graphics != graphics_ || next.width != image_.width;
   graphics_ = display.graphics;
   sdl::RowRange changed = sdl::ChangedRows(image_, next);
@@ -115,7 +115,7 @@ void SdlFrontend::DrawAll() {
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   sdl::FrameShape frame = Frame();
-  int scale = frame.doubling * sdl::FitScale(surface->w, surface->h, frame);
+  int scale = sdl::FitScale(surface->w, surface->h, frame);
   sdl::BlitRows(image_, 0, image_.height, scale, sdl::ContentRect(surface->w, surface->h, frame),
                 surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -127,7 +127,7 @@ void SdlFrontend::DrawRows(int first_row, int end_row) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (!surface) return;
   sdl::FrameShape frame = Frame();
-  int scale = frame.doubling * sdl::FitScale(surface->w, surface->h, frame);
+  int scale = sdl::FitScale(surface->w, surface->h, frame);
   sdl::Rect content = sdl::ContentRect(surface->w, surface->h, frame);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   sdl::BlitRows(image_, first_row, end_row, scale, content, surface);
@@ -254,7 +254,7 @@ void SdlFrontend::HandleWindow(const SDL_WindowEvent& window) {
 }
 
 void SdlFrontend::PushMouse(int window_x, int window_y) {
-  sdl::DriverPosition position = sdl::WindowToDriver(window_x, window_y, Content());
+  DriverPosition position = sdl::WindowToDriver(window_x, window_y, Content());
   InputEvent event;
   event.kind = InputEvent::Kind::Mouse;
   event.mouse_x = position.x;

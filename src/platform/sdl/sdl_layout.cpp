@@ -4,20 +4,13 @@
 
 namespace platform::sdl {
 
-namespace {
-
-constexpr int kDriverWidth = 640;
-constexpr int kDriverHeight = 200;
-
-}  // namespace
-
 FrameShape TextFrame(int cell_width, bool four_thirds) {
   int width = (cell_width == 8 ? 8 : 9) * 80;
-  return {width, four_thirds ? width * 3 / 4 : 400, width, 400, 1};
+  return {width, four_thirds ? width * 3 / 4 : 400, width, 400};
 }
 
 FrameShape GraphicsFrame(bool four_thirds) {
-  return {640, four_thirds ? 480 : 400, 320, 200, 2};
+  return {640, four_thirds ? 480 : 400, 640, 400};
 }
 
 int SourceRow(int content_row, int source_height, int content_height) {
@@ -59,11 +52,7 @@ Rect ContentRect(int window_width, int window_height, const FrameShape& frame) {
 }
 
 DriverPosition WindowToDriver(int window_x, int window_y, const Rect& content) {
-  if (content.width <= 0 || content.height <= 0) return {};
-  int64_t x = int64_t{window_x - content.x} * kDriverWidth / content.width;
-  int64_t y = int64_t{window_y - content.y} * kDriverHeight / content.height;
-  return {static_cast<uint16_t>(std::clamp<int64_t>(x, 0, kDriverWidth - 1)),
-          static_cast<uint16_t>(std::clamp<int64_t>(y, 0, kDriverHeight - 1))};
+  return PointerToDriver(window_x - content.x, window_y - content.y, content.width, content.height);
 }
 
 }  // namespace platform::sdl

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/pointer_position.h"
+
 namespace platform::sdl {
 
 // The picture the VGA sends to the monitor: text 720x400 (9-dot cells) or
@@ -17,7 +19,6 @@ namespace platform::sdl {
 struct FrameShape {
   int width = 720, height = 400;                // in monitor pixels
   int source_width = 720, source_height = 400;  // the rendered image
-  int doubling = 1;  // monitor pixels per rendered pixel across (2 in mode 13h)
 };
 FrameShape TextFrame(int cell_width, bool four_thirds = false);
 FrameShape GraphicsFrame(bool four_thirds = false);
@@ -43,11 +44,7 @@ int ChooseScale(int requested_scale, int desktop_width, int desktop_height, int 
 int FitScale(int window_width, int window_height, const FrameShape& frame);
 Rect ContentRect(int window_width, int window_height, const FrameShape& frame);
 
-// The mouse driver's 640x200 virtual screen spread over the content rect,
-// whatever the mode and the window size; outside it, the nearest edge.
-struct DriverPosition {
-  uint16_t x = 0, y = 0;
-};
+// A window position as PointerToDriver sees it over the content rect.
 DriverPosition WindowToDriver(int window_x, int window_y, const Rect& content);
 
 }  // namespace platform::sdl

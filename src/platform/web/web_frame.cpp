@@ -1,7 +1,5 @@
 #include "platform/web/web_frame.h"
 
-#include <algorithm>
-
 #include "platform/render.h"
 
 namespace platform::web {
@@ -15,24 +13,17 @@ void Put(Frame& frame, int x, int y, const uint8_t* rgb) {
   out[3] = 255;
 }
 
-void CopyText(const RgbImage& image, Frame& frame) {
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      Put(frame, x, y, &image.pixels[(static_cast<size_t>(y) * image.width + x) * 3]);
-    }
-  }
-}
-
-void CopyDoubled(const RgbImage& image, Frame& frame) {
+// The monitor's picture in the middle of the frame, black around it: mode
+// 13h's 640 columns inside a frame as wide as 9-dot text.
+void CopyCentred(const RgbImage& image, Frame& frame) {
   static constexpr uint8_t kBlack[3] = {0, 0, 0};
-  int left = (frame.width - image.width * 2) / 2;
+  int left = (frame.width - image.width) / 2;
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
-      int source_x = (x - left) / 2;
-      bool inside = x >= left && source_x < image.width && y / 2 < image.height;
+      int source_x = x - left;
+      bool inside = source_x >= 0 && source_x < image.width && y < image.height;
       const uint8_t* rgb =
-          inside ? &image.pixels[(static_cast<size_t>(y / 2) * image.width + source_x) * 3]
-                 : kBlack;
+          inside ? &image.pixels[(static_cast<size_t>(y) * image.width + source_x) * 3] : kBlack;
       Put(frame, x, y, rgb);
     }
   }
@@ -48,12 +39,7 @@ void RenderFrame(const DisplayState& display, int cell_width, Frame& frame) {
   frame.width = FrameWidth(cell_width);
   frame.height = kFrameHeight;
   frame.rgba.resize(static_cast<size_t>(frame.width) * frame.height * 4);
-  RgbImage image = RenderDisplay(display, cell_width);
-  if (display.graphics) {
-    CopyDoubled(image, frame);
-  } else {
-    CopyText(image, frame);
-  }
+  CopyCentred(RenderMonitor(display, cell_width), frame);
 }
 
 }  // namespace platform::web

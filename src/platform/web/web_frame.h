@@ -1,7 +1,7 @@
 // The picture a VGA sends to the monitor, as the page's canvas shows it:
 // text 720x400 (9-dot cells) or 640x400 (8-dot cells), drawn by the same
-// renderer as the headless shot and the window; mode 13h's 320x200 doubled
-// both ways to 640x400 in the middle of the text frame, black around it.
+// renderer as the headless shot and the window; mode 13h's picture
+// (RenderMonitor) in the middle of the text frame, black around it.
 // RGBA, as a canvas takes it.
 #pragma once
 

@@ -10,6 +10,7 @@
 
 #include "platform/codepage.h"
 #include "platform/frontends.h"
+#include "platform/pointer_position.h"
 #include "platform/web/web_frame.h"
 #include "platform/web/web_keys.h"
 
@@ -106,12 +107,15 @@ EMSCRIPTEN_KEEPALIVE int zara10_web_key(const char* code, const char* key, int m
   return 1;
 }
 
-// Position in driver units (640x200), buttons bit 0 left, bit 1 right.
-EMSCRIPTEN_KEEPALIVE void zara10_web_mouse(int x, int y, int buttons, int min_reads) {
+// A pointer at (x, y) over the canvas, whose box is width x height, in the
+// page's CSS pixels; buttons bit 0 left, bit 1 right.
+EMSCRIPTEN_KEEPALIVE void zara10_web_mouse(double x, double y, double width, double height,
+                                           int buttons, int min_reads) {
+  platform::DriverPosition position = platform::PointerToDriver(x, y, width, height);
   platform::InputEvent event;
   event.kind = platform::InputEvent::Kind::Mouse;
-  event.mouse_x = static_cast<uint16_t>(x < 0 ? 0 : x > 639 ? 639 : x);
-  event.mouse_y = static_cast<uint16_t>(y < 0 ? 0 : y > 199 ? 199 : y);
+  event.mouse_x = position.x;
+  event.mouse_y = position.y;
   event.buttons = static_cast<uint8_t>(buttons & 3);
   event.min_reads = static_cast<uint16_t>(min_reads < 1 ? 1 : min_reads);
   platform::Enqueue(event);

@@ -386,24 +386,24 @@
 
   // --- Pointer and touch -------------------------------------------------
 
-  // The mouse driver's 640x200 virtual screen over the whole canvas.
-  function driverPosition(event) {
+  // Where the pointer is over the whole canvas; the reader turns that into
+  // the mouse driver's units as the window does.
+  function pointerPosition(event) {
     const box = canvas.getBoundingClientRect();
-    const x = Math.floor(((event.clientX - box.left) * 640) / box.width);
-    const y = Math.floor(((event.clientY - box.top) * 200) / box.height);
-    return { x: Math.min(639, Math.max(0, x)), y: Math.min(199, Math.max(0, y)) };
+    return { x: event.clientX - box.left, y: event.clientY - box.top,
+             width: box.width, height: box.height };
   }
 
   function mouse(position, buttons) {
     if (!running) return;
-    Module._zara10_web_mouse(position.x, position.y, buttons, 1);
+    Module._zara10_web_mouse(position.x, position.y, position.width, position.height, buttons, 1);
     wake();
   }
 
   // A tap is a left click; a finger held still is a right click.
   let touch = null;
   function touchDown(event) {
-    const position = driverPosition(event);
+    const position = pointerPosition(event);
     mouse(position, 0);
     touch = { id: event.pointerId, position, long: false };
     touch.timer = setTimeout(() => {
@@ -431,17 +431,17 @@
       touchDown(event);
     } else {
       canvas.setPointerCapture(event.pointerId);
-      mouse(driverPosition(event), event.buttons & 3);
+      mouse(pointerPosition(event), event.buttons & 3);
     }
   });
   canvas.addEventListener('pointermove', (event) => {
-    if (event.pointerType !== 'touch') mouse(driverPosition(event), event.buttons & 3);
+    if (event.pointerType !== 'touch') mouse(pointerPosition(event), event.buttons & 3);
   });
   canvas.addEventListener('pointerup', (event) => {
     if (event.pointerType === 'touch') {
       touchUp(event, false);
     } else {
-      mouse(driverPosition(event), event.buttons & 3);
+      mouse(pointerPosition(event), event.buttons & 3);
     }
   });
   canvas.addEventListener('pointercancel', (event) => touchUp(event, true));
