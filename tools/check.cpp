@@ -130,12 +130,12 @@ void CheckPicture(const std::string& dir, const IssueFile& file, Report& report)
 int RunCheck(const std::vector<std::string>& args) {
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: zara10-tool check DIR\n");
-    return 2;
+    return kExitRefused;
   }
   std::error_code error;
   if (!std::filesystem::is_directory(args[0], error)) {
     std::fprintf(stderr, "zara10-tool: no issue directory '%s'\n", args[0].c_str());
-    return 2;
+    return kExitRefused;
   }
   Report report;
   std::set<std::string> seen;
@@ -150,7 +150,7 @@ int RunCheck(const std::vector<std::string>& args) {
     CheckPicture(args[0], picture, report);
     ++pictures;
   }
-  if (report.count() > 0) return 1;
+  if (report.count() > 0) return kExitFailed;
   // A clean issue says so, and what was looked at.
   std::printf("ok: %d articles, %d pictures\n", articles, pictures);
   return 0;

@@ -8,6 +8,12 @@
 
 namespace tool {
 
+// What every command returns besides 0, as the manual page states: 2 when
+// it refuses (bad usage or input it will not take), 1 when it failed
+// (cannot write, or check found problems).
+constexpr int kExitFailed = 1;
+constexpr int kExitRefused = 2;
+
 using CommandFunction = int (*)(const std::vector<std::string>& args);
 
 struct ToolCommand {

@@ -280,12 +280,12 @@ int RunExport(const std::vector<std::string>& args) {
   }
   if (paths.size() != 2 || (!web_files.empty() && !web)) {
     std::fprintf(stderr, "usage: zara10-tool %s\n", kExportUsage);
-    return 2;
+    return kExitRefused;
   }
   std::error_code error;
   if (!std::filesystem::is_directory(paths[0], error)) {
     std::fprintf(stderr, "zara10-tool: no issue directory '%s'\n", paths[0].c_str());
-    return 2;
+    return kExitRefused;
   }
   if (web && web_files.empty()) {
     web_files = DefaultWebFiles();
@@ -293,10 +293,10 @@ int RunExport(const std::vector<std::string>& args) {
       std::fprintf(stderr,
                    "zara10-tool: the browser build is not installed; build it (cmake --preset "
                    "web && cmake --build build-web) or name it with --web-files DIR\n");
-      return 2;
+      return kExitRefused;
     }
   }
-  return Exporter(paths[0], paths[1], web_files).Run() ? 0 : 1;
+  return Exporter(paths[0], paths[1], web_files).Run() ? 0 : kExitFailed;
 }
 
 const ToolCommand kExport("export", kExportUsage,

@@ -10,9 +10,6 @@
 namespace tool {
 namespace {
 
-constexpr int kExitRefused = 2;
-constexpr int kExitFailed = 1;
-
 int Usage() {
   std::fprintf(
       stderr,

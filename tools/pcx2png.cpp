@@ -14,9 +14,6 @@
 namespace tool {
 namespace {
 
-constexpr int kExitRefused = 2;
-constexpr int kExitFailed = 1;
-
 int Usage() {
   std::fprintf(stderr,
                "usage: zara10-tool pcx2png IN.PCX OUT.png\n"

@@ -21,8 +21,6 @@
 namespace tool {
 namespace {
 
-constexpr int kExitRefused = 2;
-constexpr int kExitFailed = 1;
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 // Far beyond any picture worth scaling down to 320x200, and small enough

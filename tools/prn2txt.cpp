@@ -10,16 +10,13 @@
 namespace tool {
 namespace {
 
-constexpr int kExitUsage = 2;
-constexpr int kExitFailed = 1;
-
 int Usage() {
   std::fprintf(stderr,
                "usage: zara10-tool prn2txt IN.PRN [OUT.txt]\n"
                "  Turns what the reader printed (LPT1.PRN, raw code-page bytes) into\n"
                "  UTF-8 text, to OUT.txt or, without it, to standard output. Line\n"
                "  ends and form feeds stay as they are.\n");
-  return kExitUsage;
+  return kExitRefused;
 }
 
 int Prn2Txt(const std::vector<std::string>& args) {

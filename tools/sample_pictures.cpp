@@ -440,7 +440,7 @@ const std::vector<NamedPicture>& SamplePictures() {
 int RunSamplePictures(const std::vector<std::string>& args) {
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: zara10-tool sample-pictures OUTDIR\n");
-    return 2;
+    return tool::kExitRefused;
   }
   std::error_code error;
   std::filesystem::create_directories(args[0], error);
@@ -448,7 +448,7 @@ int RunSamplePictures(const std::vector<std::string>& args) {
     std::string path = args[0] + "/" + picture.name + ".png";
     if (!WritePalettePng(path, picture.draw())) {
       std::fprintf(stderr, "zara10-tool: cannot write %s\n", path.c_str());
-      return 1;
+      return tool::kExitFailed;
     }
   }
   return 0;

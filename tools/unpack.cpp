@@ -11,15 +11,12 @@
 namespace tool {
 namespace {
 
-constexpr int kExitUsage = 2;
-constexpr int kExitFailed = 1;
-
 int Usage() {
   std::fprintf(stderr,
                "usage: zara10-tool unpack IN.DAT [OUT.txt]\n"
                "  Writes the lines of an article file as UTF-8 with LF line ends,\n"
                "  to OUT.txt or, without it, to standard output.\n");
-  return kExitUsage;
+  return kExitRefused;
 }
 
 struct Unpacking {

@@ -40,7 +40,7 @@ static void PrintHelp(std::FILE* out) {
 int main(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     PrintHelp(stdout);
-    return argc < 2 ? 2 : 0;
+    return argc < 2 ? tool::kExitRefused : 0;
   }
   if (std::strcmp(argv[1], "--version") == 0) {
     std::printf("zara10-tool %s\n%s", zara10::kVersion, zara10::kLicenceNotice);
@@ -52,5 +52,5 @@ int main(int argc, char** argv) {
     }
   }
   std::fprintf(stderr, "zara10-tool: unknown command '%s' (see zara10-tool --help)\n", argv[1]);
-  return 2;
+  return tool::kExitRefused;
 }
