@@ -34,8 +34,8 @@ TEST(LayoutTest, ResizedWindowScalesByWholeNumbersAndCentres) {
 
 TEST(LayoutTest, GraphicsIsDoubledInTheSameHeight) {
   FrameShape graphics = GraphicsFrame();
-  EXPECT_EQ(graphics.source_width, 640);  // the doubled picture
-  EXPECT_EQ(graphics.source_height, 400);
+  EXPECT_EQ(graphics.width, 640);  // the doubled picture
+  EXPECT_EQ(graphics.height, 400);
   Rect in_text_window = ContentRect(720, 400, graphics);
   EXPECT_EQ(in_text_window.width, 640);
   EXPECT_EQ(in_text_window.height, 400);

@@ -6,11 +6,11 @@ namespace platform::sdl {
 
 FrameShape TextFrame(int cell_width, bool four_thirds) {
   int width = (cell_width == 8 ? 8 : 9) * 80;
-  return {width, four_thirds ? width * 3 / 4 : 400, width, 400};
+  return {width, four_thirds ? width * 3 / 4 : 400};
 }
 
 FrameShape GraphicsFrame(bool four_thirds) {
-  return {640, four_thirds ? 480 : 400, 640, 400};
+  return {640, four_thirds ? 480 : 400};
 }
 
 int SourceRow(int content_row, int source_height, int content_height) {

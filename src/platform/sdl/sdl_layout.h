@@ -17,8 +17,7 @@ namespace platform::sdl {
 // its lines are rows of the image repeated by nearest neighbour, while the
 // width stays whole multiples of the image's pixels.
 struct FrameShape {
-  int width = 720, height = 400;                // in monitor pixels
-  int source_width = 720, source_height = 400;  // the rendered image
+  int width = 720, height = 400;  // in monitor pixels
 };
 FrameShape TextFrame(int cell_width, bool four_thirds = false);
 FrameShape GraphicsFrame(bool four_thirds = false);
