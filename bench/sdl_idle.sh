@@ -9,23 +9,12 @@
 # Fails (exit 1) when a state goes over 1% of a core or 64 MiB resident.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+source bench/window_common.sh "$@"
 seconds=${2:-20}
-reader=$build/src/zara10
-sample=$build/sample-issue
-[[ -x $reader && -d $sample ]] || { echo "sdl_idle: build first ($reader, $sample)" >&2; exit 2; }
-
-if [[ -z ${DISPLAY:-} ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$seconds"
-fi
-
-source bench/window_common.sh
 ticks_per_second=$(getconf CLK_TCK)
 max_cpu_percent=1
 max_rss_kib=$((64 * 1024))
 failed=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # utime + stime of a process, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

@@ -9,18 +9,8 @@
 # Goal: median at most 2 ms, worst at most 16.7 ms (a 60 Hz frame).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+source bench/window_common.sh "$@"
 rounds=${2:-200}
-reader=$build/src/zara10
-sample=$build/sample-issue
-[[ -x $reader && -d $sample ]] || { echo "sdl_latency: build first ($reader, $sample)" >&2; exit 2; }
-if [[ -z ${DISPLAY:-} ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$rounds"
-fi
-
-source bench/window_common.sh
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cp -r "$sample" "$work/issue"
 rm -f "$work/issue/ZARA10.CFG"
 ZARA10_FRAME_LOG=$work/frames.log "$reader" S N --frontend=sdl --scale=1 --issue="$work/issue" \
