@@ -51,17 +51,7 @@ std::string JsonString(const std::string& text) {
 bool ReadIssueFile(const std::string& issue_dir, const IssueFile& file, std::string& bytes) {
   IssueFileOpen open = OpenIssueFile(issue_dir, file.dos_path);
   std::string problem = open.problem;
-  if (open.fd) {
-    char buffer[1 << 16];
-    size_t got = 0;
-    bytes.clear();
-    while (ReadSome(open.fd.get(), buffer, sizeof buffer, got) && got > 0) {
-      bytes.append(buffer, got);
-      if (bytes.size() > kMaxWholeInput) break;
-    }
-    if (got == 0 && bytes.size() <= kMaxWholeInput) return true;
-    problem = "read error";
-  }
+  if (open.fd && ReadAllBytes(open.fd.get(), bytes, problem)) return true;
   // A missing file is missed by the page's reader as by the native one.
   if (problem != "missing") {
     std::fprintf(stderr, "zara10-tool: warning: %s (%s): left out of read/: %s\n",

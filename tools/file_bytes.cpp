@@ -68,24 +68,31 @@ bool ReadSome(int fd, char* buffer, size_t count, size_t& got) {
   return true;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error, size_t limit) {
-  platform::BeneathFd fd;
-  if (!OpenInput(path, fd, error)) return false;
+bool ReadAllBytes(int fd, std::string& bytes, std::string& problem, size_t limit) {
   bytes.clear();
   char buffer[65536];
   for (;;) {
     size_t got = 0;
-    if (!ReadSome(fd.get(), buffer, sizeof buffer, got)) {
-      error = path + ": read error";
+    if (!ReadSome(fd, buffer, sizeof buffer, got)) {
+      problem = "read error";
       return false;
     }
     if (got == 0) return true;
     if (bytes.size() + got > limit) {
-      error = path + ": larger than " + std::to_string(limit >> 20) + " MiB, not a file to use";
+      problem = "larger than " + std::to_string(limit >> 20) + " MiB, not a file to use";
       return false;
     }
     bytes.append(buffer, got);
   }
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error, size_t limit) {
+  platform::BeneathFd fd;
+  if (!OpenInput(path, fd, error)) return false;
+  std::string problem;
+  if (ReadAllBytes(fd.get(), bytes, problem, limit)) return true;
+  error = path + ": " + problem;
+  return false;
 }
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {

@@ -28,6 +28,9 @@ bool ReadSome(int fd, char* buffer, size_t count, size_t& got);
 // False with a message naming the file when it cannot be opened or read.
 bool ReadInPieces(const std::string& path, const std::function<bool(std::string_view)>& take,
                   std::string& error);
+// The rest of an open file, refused (with why, in words for a report)
+// when it cannot be read or is larger than limit.
+bool ReadAllBytes(int fd, std::string& bytes, std::string& problem, size_t limit = kMaxWholeInput);
 // The whole file, refused (with a message naming it) when it cannot be
 // read or is larger than limit.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error,

@@ -41,22 +41,28 @@ TEST(ExportWeb, TheReaderWithTheIssueAndItsManifest) {
   std::ofstream(work / "secret") << "not the issue's";
   fs::remove(issue / "dat" / "HOBBIT.DAT");
   fs::create_symlink(work / "secret", issue / "dat" / "HOBBIT.DAT");
+  // A file too large to be the issue's (sparse: nothing is written).
+  fs::resize_file(issue / "GFX" / "BANK.PCX", (64u << 20) + 1);
   FakeWebBuild(web);
 
   test::RunResult result = test::RunProgram(
       {ZARA10_TOOL, "export", "--web", "--web-files", web.string(), issue.string(), out.string()});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.err.find("DAT\\HOBBIT.DAT"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("GFX\\BANK.PCX ("), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("larger than 64 MiB"), std::string::npos) << result.err;
   for (const char* name : {"index.html", "zara10.js", "zara10.wasm"}) {
     EXPECT_EQ(Read(out / "read" / name), "browser build: " + std::string(name));
   }
   // The reader's names, found in the folder whatever their case.
   EXPECT_EQ(Read(out / "read" / "DAT" / "BEVEZET.DAT"), Read(issue / "dat" / "BEVEZET.DAT"));
   EXPECT_FALSE(fs::exists(out / "read" / "DAT" / "HOBBIT.DAT"));
+  EXPECT_FALSE(fs::exists(out / "read" / "GFX" / "BANK.PCX"));
   std::string manifest = Read(out / "read" / "manifest.json");
   EXPECT_NE(manifest.find("\"DAT/BEVEZET.DAT\""), std::string::npos);
   EXPECT_NE(manifest.find("\"GFX/HOBBIT.PCX\""), std::string::npos);
   EXPECT_EQ(manifest.find("HOBBIT.DAT"), std::string::npos);
+  EXPECT_EQ(manifest.find("BANK.PCX"), std::string::npos);
   EXPECT_NE(Read(out / "index.html").find("href=\"read/index.html\""), std::string::npos);
 }
 
