@@ -110,14 +110,13 @@ EMSCRIPTEN_KEEPALIVE int zara10_web_key(const char* code, const char* key, int m
 // A pointer at (x, y) over the canvas, whose box is width x height, in the
 // page's CSS pixels; buttons bit 0 left, bit 1 right.
 EMSCRIPTEN_KEEPALIVE void zara10_web_mouse(double x, double y, double width, double height,
-                                           int buttons, int min_reads) {
+                                           int buttons) {
   platform::DriverPosition position = platform::PointerToDriver(x, y, width, height);
   platform::InputEvent event;
   event.kind = platform::InputEvent::Kind::Mouse;
   event.mouse_x = position.x;
   event.mouse_y = position.y;
   event.buttons = static_cast<uint8_t>(buttons & 3);
-  event.min_reads = static_cast<uint16_t>(min_reads < 1 ? 1 : min_reads);
   platform::Enqueue(event);
 }
 

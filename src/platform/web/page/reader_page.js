@@ -396,7 +396,7 @@
 
   function mouse(position, buttons) {
     if (!running) return;
-    Module._zara10_web_mouse(position.x, position.y, position.width, position.height, buttons, 1);
+    Module._zara10_web_mouse(position.x, position.y, position.width, position.height, buttons);
     wake();
   }
 
