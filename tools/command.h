@@ -9,8 +9,8 @@
 namespace tool {
 
 // What every command returns besides 0, as the manual page states: 2 when
-// it refuses (bad usage or input it will not take), 1 when it failed
-// (cannot write, or check found problems).
+// it refuses (bad usage, or input it cannot read or will not take), 1 when
+// it failed (cannot write, or check found problems).
 constexpr int kExitFailed = 1;
 constexpr int kExitRefused = 2;
 

@@ -60,7 +60,7 @@ int Pack(const std::vector<std::string>& args) {
   std::string text, error;
   if (!ReadFileBytes(paths[0], text, error)) {
     std::fprintf(stderr, "zara10-tool pack: %s\n", error.c_str());
-    return kExitFailed;
+    return kExitRefused;
   }
   std::string article;
   PackReport report;

@@ -31,7 +31,7 @@ int Prn2Txt(const std::vector<std::string>& args) {
   };
   if (!ReadInPieces(args[0], convert, error)) {
     std::fprintf(stderr, "zara10-tool prn2txt: %s\n", error.c_str());
-    return kExitFailed;
+    return kExitRefused;
   }
   if (!out.Finish()) {
     std::fprintf(stderr, "zara10-tool prn2txt: %s\n", out.error().c_str());

@@ -74,7 +74,7 @@ int Unpack(const std::vector<std::string>& args) {
   if (!ReadInPieces(
           args[0], [&](std::string_view piece) { return lines.Feed(piece); }, error)) {
     std::fprintf(stderr, "zara10-tool unpack: %s\n", error.c_str());
-    return kExitFailed;
+    return kExitRefused;
   }
   lines.Finish();
   if (unpacking.too_many) {

@@ -63,7 +63,7 @@ TEST(ViewerPrint, PrinterEncodingRawOrUtf8AndTheToolAgree) {
   EXPECT_EQ(to_stdout.out, utf8 + "\f" + utf8);
   ASSERT_EQ(test::RunTool({"prn2txt", issue / "LPT1.PRN", issue / "out.txt"}).exit_code, 0);
   EXPECT_EQ(issue.Read("out.txt"), utf8 + "\f" + utf8);
-  EXPECT_EQ(test::RunTool({"prn2txt", issue / "NONE.PRN"}).exit_code, 1);
+  EXPECT_EQ(test::RunTool({"prn2txt", issue / "NONE.PRN"}).exit_code, 2);
   auto bad = test::RunReader(issue, "Esc", {"--printer-encoding=latin2"});
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_NE(bad.err.find("--printer-encoding must be raw or utf-8, not 'latin2'"),

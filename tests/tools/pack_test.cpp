@@ -197,10 +197,11 @@ TEST(UnpackTool, WarnsOfLongLinesWithWhatTheReaderShows) {
 TEST(UnpackTool, MissingFileAndBadArgumentsFail) {
   ScratchDir dir;
   auto missing = RunTool({"unpack", dir / "NONE.DAT"});
-  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.exit_code, 2);
   EXPECT_NE(missing.err.find("NONE.DAT"), std::string::npos);
   EXPECT_EQ(RunTool({"unpack"}).exit_code, 2);
   EXPECT_EQ(RunTool({"pack", dir / "only-one"}).exit_code, 2);
+  EXPECT_EQ(RunTool({"pack", dir / "NONE.txt", dir / "O.DAT"}).exit_code, 2);
 }
 
 TEST(ToolHelp, ListsTheArticleCommands) {
