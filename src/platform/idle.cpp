@@ -70,14 +70,7 @@ void Idle(bool spin) {
   } else {
     timeout_ms = IdleTimeoutMs(spin);
   }
-  InputEvent event;
-  bool got = frontend->WaitEvent(event, timeout_ms);
-  while (got) {
-    Apply(event);
-    if (!event.more) break;
-    event = InputEvent{};
-    got = frontend->WaitEvent(event, 0);
-  }
+  internal::TakeEvents(*frontend, timeout_ms);
   internal::CheckQuit();
 }
 
@@ -91,6 +84,17 @@ namespace internal {
 
 void SpinIdlePoll() {
   Idle(true);
+}
+
+void TakeEvents(Frontend& frontend, int timeout_ms) {
+  InputEvent event;
+  bool got = frontend.WaitEvent(event, timeout_ms);
+  while (got) {
+    Apply(event);
+    if (!event.more) break;
+    event = InputEvent{};
+    got = frontend.WaitEvent(event, 0);
+  }
 }
 
 }  // namespace internal

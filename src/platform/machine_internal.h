@@ -68,6 +68,10 @@ bool KeyWaiting();
 // An idle point of a busy loop on the buttons: as IdlePoll, but waiting a
 // frame at most, since the program may be in the middle of its work.
 void SpinIdlePoll();
+// Applies the frontend's input, waiting up to timeout_ms (-1: no limit) for
+// the first event and then taking the rest of its batch; the one way input
+// reaches the machine, from an idle point or from a device that holds it.
+void TakeEvents(Frontend& frontend, int timeout_ms);
 void ApplyMouseEvent(const InputEvent& event);
 bool MouseLatchPending();
 void MouseIdlePoint();  // a poll passed: release busy-loop counting and stale latches

@@ -96,15 +96,7 @@ uint64_t MonotonicMs() {
 // keyboard buffer as always); a script's steps wait for the next poll.
 void ListenWhileWaiting() {
   Frontend* frontend = internal::ActiveFrontend();
-  if (!frontend || internal::VirtualClock()) return;
-  InputEvent event;
-  while (frontend->WaitEvent(event, 0)) {
-    if (event.kind == InputEvent::Kind::Quit) RequestQuit();
-    if (event.kind == InputEvent::Kind::Key) internal::ApplyKeyEvent(event);
-    if (event.kind == InputEvent::Kind::Mouse) internal::ApplyMouseEvent(event);
-    if (!event.more) break;
-    event = InputEvent{};
-  }
+  if (frontend && !internal::VirtualClock()) internal::TakeEvents(*frontend, 0);
 }
 
 // Waits until the printer takes more bytes. False when it has taken
