@@ -78,7 +78,7 @@ const uint8_t* VgaGlyph(uint8_t code) {
 
 RgbImage RenderText(const DisplayState& display, int cell_width) {
   if (cell_width != 8) cell_width = 9;
-  RgbImage image = BlankImage(kTextColumns * cell_width, kTextRows * kGlyphHeight);
+  RgbImage image = BlankImage(TextWidth(cell_width), kTextRows * kGlyphHeight);
   if (!display.text_cells) return image;
   Canvas canvas(image);
   for (int row = 0; row < kTextRows; ++row) {

@@ -41,6 +41,10 @@ void TextColourRgb(uint8_t colour, uint8_t rgb[3]);
 const uint8_t* VgaGlyph(uint8_t code);
 
 // Text: 80 x 25 cells of cell_width (8 or 9; anything else counts as 9) x 16.
+// TextWidth is its width, which the window and the page size their frames by.
+constexpr int TextWidth(int cell_width) {
+  return kTextColumns * (cell_width == 8 ? 8 : 9);
+}
 RgbImage RenderText(const DisplayState& display, int cell_width);
 // Mode 13h: 320 x 200.
 RgbImage RenderGraphics(const DisplayState& display);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/render.h"
+
 namespace platform::sdl {
 
 FrameShape TextFrame(int cell_width, bool four_thirds) {
-  int width = (cell_width == 8 ? 8 : 9) * 80;
+  int width = TextWidth(cell_width);
   return {width, four_thirds ? width * 3 / 4 : 400};
 }
 

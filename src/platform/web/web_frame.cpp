@@ -31,12 +31,8 @@ void CopyCentred(const RgbImage& image, Frame& frame) {
 
 }  // namespace
 
-int FrameWidth(int cell_width) {
-  return kTextColumns * (cell_width == 8 ? 8 : 9);
-}
-
 void RenderFrame(const DisplayState& display, int cell_width, Frame& frame) {
-  frame.width = FrameWidth(cell_width);
+  frame.width = TextWidth(cell_width);
   frame.height = kFrameHeight;
   frame.rgba.resize(static_cast<size_t>(frame.width) * frame.height * 4);
   CopyCentred(RenderMonitor(display, cell_width), frame);

@@ -17,8 +17,8 @@ struct Frame {
   std::vector<uint8_t> rgba;  // width * height * 4
 };
 
-// The frame's size in text mode: the canvas keeps it in both modes.
-int FrameWidth(int cell_width);
+// The frame is as wide as text (TextWidth) in both modes: the canvas keeps
+// its size.
 constexpr int kFrameHeight = 400;
 
 void RenderFrame(const DisplayState& display, int cell_width, Frame& frame);

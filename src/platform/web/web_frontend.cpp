@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/frontends.h"
 #include "platform/pointer_position.h"
+#include "platform/render.h"
 #include "platform/web/web_frame.h"
 #include "platform/web/web_keys.h"
 
@@ -49,8 +50,8 @@ void Enqueue(const InputEvent& event) {
 class WebFrontend : public Frontend {
  public:
   explicit WebFrontend(const FrontendOptions& options) : cell_width_(options.cell_width) {
-    zara10_page_configure(web::FrameWidth(cell_width_), web::kFrameHeight,
-                          options.four_thirds ? 1 : 0, options.scale);
+    zara10_page_configure(TextWidth(cell_width_), web::kFrameHeight, options.four_thirds ? 1 : 0,
+                          options.scale);
   }
 
   void Present(const DisplayState& display) override {
