@@ -8,7 +8,7 @@
   latency     key (Down/Up in an article) to the canvas updated: to the
               present, and to the next animation frame after it
 
-usage: bench/web_bench.py [--web-files DIR] [--build DIR] [--seconds N]
+usage: bench/web_bench.py [--web-files DIR] [--build DIR] [--seconds N] [--rounds N]
 (default: build-web/web and build, the sample issue exported from build/)"""
 
 import argparse

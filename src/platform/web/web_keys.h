@@ -10,6 +10,7 @@
 
 namespace platform::web {
 
+// The page (reader_page.js) sends these bits.
 enum DomModifier : uint8_t {
   kDomShift = 1,
   kDomCtrl = 2,

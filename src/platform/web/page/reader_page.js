@@ -367,6 +367,7 @@
 
   // --- Keys --------------------------------------------------------------
 
+  // The bits of DomModifier (web_keys.h).
   function modifiers(event) {
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
            (event.metaKey ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
