@@ -59,8 +59,9 @@ BeneathFd Checked(int fd, bool want_dir) {
 
 std::atomic<bool> kernel_refused{false};  // openat2 missing or filtered: walk from now on
 
-// refused: the call is missing (ENOSYS before Linux 5.6) or a sandbox
-// filters it (EPERM, E2BIG); the walk then gives the same answers.
+// refused: the call is missing (ENOSYS before Linux 5.6), a sandbox
+// filters it (EPERM, E2BIG) or it keeps losing a race (EAGAIN); the walk
+// then gives the same answers.
 BeneathFd ByKernel(int root, std::string_view path, int flags, mode_t mode, bool want_dir,
                    bool& refused) {
 #ifdef __EMSCRIPTEN__
@@ -76,10 +77,15 @@ BeneathFd ByKernel(int root, std::string_view path, int flags, mode_t mode, bool
   how.mode = (flags & O_CREAT) ? mode : 0;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
   long fd = -1;
+  // EAGAIN: a rename or mount elsewhere on the system raced a ".." in the
+  // path, and the kernel could not be sure it stayed beneath. It may be
+  // asked again; if it keeps saying so, the walk answers this once.
+  int races = 0;
   do {
     fd = syscall(SYS_openat2, root, name.c_str(), &how, sizeof how);
-  } while (fd < 0 && errno == EINTR && !internal::QuitRequested());
-  refused = fd < 0 && (errno == ENOSYS || errno == EPERM || errno == E2BIG);
+  } while (fd < 0 &&
+           ((errno == EINTR && !internal::QuitRequested()) || (errno == EAGAIN && ++races < 8)));
+  refused = fd < 0 && (errno == ENOSYS || errno == EPERM || errno == E2BIG || errno == EAGAIN);
   if (refused && errno == ENOSYS) kernel_refused = true;
   return Checked(static_cast<int>(fd), want_dir);
 #endif
