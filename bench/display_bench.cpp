@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontends.h"
+#include "frontends/frontends.h"
+#include "frontends/render.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
-#include "platform/render.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "frontends/null_frontend.h"
 #include "platform/bios_video.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
-#include "platform/null_frontend.h"
 #include "platform/vga.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "common/state.h"
+#include "frontends/null_frontend.h"
 #include "platform/machine.h"
-#include "platform/null_frontend.h"
 #include "shell/settings.h"
 #include "viewer/article.h"
 #include "viewer/scramble.h"

@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/term/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 
-using platform::term::KeyDecoder;
-using platform::term::NamedKey;
-using platform::term::TermInput;
+using platform::terminal::KeyDecoder;
+using platform::terminal::NamedKey;
+using platform::terminal::TermInput;
 
 constexpr int kEscapeWaitMs = 25;
 

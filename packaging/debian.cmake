@@ -79,16 +79,16 @@ The debug information of the programs of ${package}, looked up by their
 build ids, for debuggers and crash reports." PARENT_SCOPE)
 endfunction()
 set(main_programs zara10 zara10-tool)
-if(TARGET zara10_terminal)
-  list(APPEND main_programs zara10_terminal)  # the terminal frontend's module
+if(TARGET zara10_terminal_module)
+  list(APPEND main_programs zara10_terminal_module)  # the terminal frontend's module
 endif()
 zara10_debug_package(zara10 zara10 ${main_programs})
 
 get_cmake_property(installed_components COMPONENTS)
 if(window IN_LIST installed_components)
   zara10_package_docs(window zara10-window)
-  if(TARGET zara10_window)
-    zara10_debug_package(window zara10-window zara10_window)
+  if(TARGET zara10_window_module)
+    zara10_debug_package(window zara10-window zara10_window_module)
   endif()
   set(CPACK_DEBIAN_ZARA10_PACKAGE_RECOMMENDS zara10-window)
   set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME zara10-window)

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/render.h"
 #include "picture/pcx_decoder.h"
-#include "platform/render.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -35,24 +36,29 @@ long long NumberIn(const char* name, const std::string& value, long long low, lo
   return *number;
 }
 
-// "a", "a or b", "a, b or c".
-std::string Alternatives(std::initializer_list<const char*> choices) {
-  std::string text;
-  size_t i = 0;
-  for (const char* choice : choices) {
-    if (i > 0) text += i + 1 == choices.size() ? " or " : ", ";
-    text += choice;
-    ++i;
-  }
-  return text;
-}
+// A value that names one of a fixed set of choices: its value, else Fail
+// naming the choices ("a, b or c"; aliases are accepted but not named).
+template <typename Value>
+struct Choice {
+  const char* word;
+  Value value;
+  bool alias = false;
+};
 
-const std::string& OneOf(const char* name, const std::string& value,
-                         std::initializer_list<const char*> choices) {
-  for (const char* choice : choices) {
-    if (value == choice) return value;
+template <typename Value>
+Value Choose(const char* name, const std::string& value,
+             std::initializer_list<Choice<Value>> choices) {
+  std::vector<const char*> named;
+  for (const Choice<Value>& choice : choices) {
+    if (value == choice.word) return choice.value;
+    if (!choice.alias) named.push_back(choice.word);
   }
-  Fail(std::string(name) + " must be " + Alternatives(choices) + ", not '" + value + "'");
+  std::string listed;
+  for (size_t i = 0; i < named.size(); ++i) {
+    if (i > 0) listed += i + 1 == named.size() ? " or " : ", ";
+    listed += named[i];
+  }
+  Fail(std::string(name) + " must be " + listed + ", not '" + value + "'");
 }
 
 const Option kOptions[] = {
@@ -63,34 +69,41 @@ const Option kOptions[] = {
        line.machine.issue_dir = value;
        line.issue_given = true;
      }},
-    {"--frontend", "=auto|sdl|term|headless",
+    {"--frontend", "=auto|window|terminal|headless",
      "auto: a window when a display is there and the window frontend is installed, else the "
-     "terminal",
+     "terminal (sdl and term are other names of window and terminal)",
      [](CommandLine& line, const std::string& value) {
-       line.frontend = OneOf("--frontend", value, {"auto", "sdl", "term", "headless"});
+       using platform::FrontendChoice;
+       line.frontend = Choose<FrontendChoice>("--frontend", value,
+                                              {{"auto", FrontendChoice::Auto},
+                                               {"window", FrontendChoice::Window},
+                                               {"terminal", FrontendChoice::Terminal},
+                                               {"headless", FrontendChoice::Headless},
+                                               {"sdl", FrontendChoice::Window, true},
+                                               {"term", FrontendChoice::Terminal, true}});
      }},
     {"--adapter", "=colour|mono", "emulate a colour or a monochrome text adapter",
      [](CommandLine& line, const std::string& value) {
-       if (value == "color") {
-         line.machine.adapter = platform::Adapter::Colour;
-         return;
-       }
-       line.machine.adapter = OneOf("--adapter", value, {"colour", "mono"}) == "mono"
-                                  ? platform::Adapter::Monochrome
-                                  : platform::Adapter::Colour;
+       using platform::Adapter;
+       line.machine.adapter = Choose<Adapter>("--adapter", value,
+                                              {{"colour", Adapter::Colour},
+                                               {"mono", Adapter::Monochrome},
+                                               {"color", Adapter::Colour, true}});
      }},
     {"--printer", "=PATH", "append LPT1's bytes to PATH (default: LPT1.PRN beside ZARA10.CFG)",
      [](CommandLine& line, const std::string& value) {
        if (value == "|") Fail("--printer='|COMMAND' needs a command after the bar");
-       line.machine.printer = value;
+       line.machine.printer = platform::PrinterTarget::FromOption(value);
      }},
     {"--printer", "='|COMMAND'", "pipe LPT1's bytes to a shell command", nullptr},
     {"--printer-encoding", "=raw|utf-8", "LPT1's bytes as they are (the default) or as UTF-8 text",
      [](CommandLine& line, const std::string& value) {
-       bool utf8 =
-           value == "utf8" || OneOf("--printer-encoding", value, {"raw", "utf-8"}) == "utf-8";
+       using platform::PrinterEncoding;
        line.machine.printer_encoding =
-           utf8 ? platform::PrinterEncoding::Utf8 : platform::PrinterEncoding::Raw;
+           Choose<PrinterEncoding>("--printer-encoding", value,
+                                   {{"raw", PrinterEncoding::Raw},
+                                    {"utf-8", PrinterEncoding::Utf8},
+                                    {"utf8", PrinterEncoding::Utf8, true}});
      }},
     {"--seed", "=N", "seed of the pseudo-random generator",
      [](CommandLine& line, const std::string& value) {
@@ -109,18 +122,24 @@ const Option kOptions[] = {
      [](CommandLine& line, const std::string&) { line.frontend_options.fullscreen = true; }},
     {"--cell-width", "=8|9", "window and shots: text cell width in pixels (default 9)",
      [](CommandLine& line, const std::string& value) {
-       line.frontend_options.cell_width = OneOf("--cell-width", value, {"8", "9"}) == "8" ? 8 : 9;
+       line.frontend_options.cell_width = Choose<int>("--cell-width", value, {{"8", 8}, {"9", 9}});
      }},
     {"--aspect", "=square|4:3",
      "window: square pixels (the default) or the screen stretched to 4:3, as a VGA monitor "
      "showed it",
      [](CommandLine& line, const std::string& value) {
-       line.frontend_options.four_thirds = OneOf("--aspect", value, {"square", "4:3"}) == "4:3";
+       line.frontend_options.four_thirds =
+           Choose<bool>("--aspect", value, {{"square", false}, {"4:3", true}});
      }},
     {"--term-graphics", "=auto|sixel|kitty|symbols", "terminal: how pictures are drawn",
      [](CommandLine& line, const std::string& value) {
+       using platform::TerminalPictures;
        line.frontend_options.term_graphics =
-           OneOf("--term-graphics", value, {"auto", "sixel", "kitty", "symbols"});
+           Choose<TerminalPictures>("--term-graphics", value,
+                                    {{"auto", TerminalPictures::Auto},
+                                     {"sixel", TerminalPictures::Sixel},
+                                     {"kitty", TerminalPictures::Kitty},
+                                     {"symbols", TerminalPictures::Symbols}});
      }},
     {"--help", "", "this text", [](CommandLine& line, const std::string&) { line.help = true; }},
     {"--version", "", "the program's version",
@@ -193,7 +212,6 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       ApplyOption(line, argument);
     }
   }
-  line.frontend_options.monochrome = line.machine.adapter == platform::Adapter::Monochrome;
   return line;
 }
 

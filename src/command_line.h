@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontends.h"
+#include "frontends/frontends.h"
 #include "platform/machine.h"
 
 struct CommandLine {
   std::vector<std::string> dos_parameters;
-  std::string frontend = "auto";
+  platform::FrontendChoice frontend = platform::FrontendChoice::Auto;
   platform::MachineOptions machine;
   platform::FrontendOptions frontend_options;
   bool script_given = false;

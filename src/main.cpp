@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "command_line.h"
-#include "platform/frontends.h"
+#include "frontends/frontends.h"
 #include "platform/machine.h"
 #include "shell/reader.h"
 #include "version.h"
@@ -35,17 +35,18 @@ std::unique_ptr<platform::Frontend> MakeFrontend(const CommandLine& line) {
   // In a browser the page is the only screen there is.
   frontend = platform::MakeWebFrontend(options, error);
 #else
-  if (line.frontend == "headless") {
+  using platform::FrontendChoice;
+  if (line.frontend == FrontendChoice::Headless) {
     if (!line.script_given) Fail("--frontend=headless needs --script=FILE ('-' = standard input)");
     frontend = platform::MakeHeadlessFrontend(options, error);
-  } else if (line.frontend == "sdl") {
-    frontend = platform::MakeSdlFrontend(options, error);
-  } else if (line.frontend == "term") {
-    frontend = platform::MakeTermFrontend(options, error);
+  } else if (line.frontend == FrontendChoice::Window) {
+    frontend = platform::MakeWindowFrontend(options, error);
+  } else if (line.frontend == FrontendChoice::Terminal) {
+    frontend = platform::MakeTerminalFrontend(options, error);
   } else {
-    if (HasDisplay()) frontend = platform::MakeSdlFrontend(options, error);
+    if (HasDisplay()) frontend = platform::MakeWindowFrontend(options, error);
     bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-    if (!frontend && terminal) frontend = platform::MakeTermFrontend(options, error);
+    if (!frontend && terminal) frontend = platform::MakeTerminalFrontend(options, error);
     // Scripts are for runs with neither; a reader at a terminal that cannot
     // show the screen is told where it can (the terminal's own message).
     if (!frontend && error.empty()) {

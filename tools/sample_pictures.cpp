@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "command.h"
+#include "frontends/render.h"
 #include "platform/codepage.h"
-#include "platform/render.h"
 
 namespace {
 

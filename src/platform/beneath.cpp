@@ -13,8 +13,8 @@
 #include <deque>
 #include <vector>
 
+#include "machine_internal.h"
 #include "platform/dos_file.h"
-#include "platform/machine_internal.h"
 
 namespace platform {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "machine_internal.h"
 #include "platform/console.h"
-#include "platform/machine_internal.h"
 #include "platform/memory.h"
 
 namespace platform {

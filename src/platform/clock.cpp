@@ -8,7 +8,7 @@
 #include <emscripten.h>
 #endif
 
-#include "platform/machine_internal.h"
+#include "machine_internal.h"
 
 namespace platform {
 namespace {

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <climits>
 
+#include "machine_internal.h"
 #include "platform/beneath.h"
 #include "platform/dos_path.h"
-#include "platform/machine_internal.h"
 
 namespace platform {
 namespace {

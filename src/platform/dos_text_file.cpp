@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "machine_internal.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
-#include "platform/machine_internal.h"
 
 namespace platform {
 namespace {

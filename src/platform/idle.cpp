@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "machine_internal.h"
 #include "platform/machine.h"
-#include "platform/machine_internal.h"
 
 namespace platform {
 namespace {

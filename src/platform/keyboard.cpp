@@ -1,7 +1,7 @@
 #include "platform/keyboard.h"
 
+#include "machine_internal.h"
 #include "platform/machine.h"
-#include "platform/machine_internal.h"
 
 namespace platform {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "machine_internal.h"
 #include "platform/dos_file.h"
-#include "platform/machine_internal.h"
 
 namespace platform {
 namespace {

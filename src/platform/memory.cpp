@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/machine_internal.h"
+#include "machine_internal.h"
 
 namespace platform {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "machine_internal.h"
 #include "platform/bios_video.h"
 #include "platform/machine.h"
-#include "platform/machine_internal.h"
 
 namespace platform {
 namespace {

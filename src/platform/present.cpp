@@ -2,9 +2,9 @@
 // changed since the last present.
 #include <cstring>
 
+#include "machine_internal.h"
 #include "platform/bios_video.h"
 #include "platform/machine.h"
-#include "platform/machine_internal.h"
 #include "platform/memory.h"
 #include "platform/vga.h"
 

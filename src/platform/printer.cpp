@@ -12,11 +12,11 @@
 #include <ctime>
 #include <string>
 
+#include "machine_internal.h"
 #include "platform/codepage.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/machine.h"
-#include "platform/machine_internal.h"
 
 extern char** environ;
 
@@ -32,14 +32,16 @@ int printer_fd = -1;
 pid_t printer_pid = -1;  // the command a "|command" destination runs
 
 bool IsPipe() {
-  return !Options().printer.empty() && Options().printer[0] == '|';
+  return Options().printer.kind == PrinterTarget::Kind::Command;
 }
 
 int OpenFileDestination() {
-  const std::string& path = Options().printer;
+  const PrinterTarget& target = Options().printer;
   int flags = O_WRONLY | O_APPEND | O_CREAT;
   // A destination the user names with --printer may be a link or a device.
-  if (!path.empty()) return open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (target.kind == PrinterTarget::Kind::File) {
+    return open(target.where.c_str(), flags | O_CLOEXEC, 0666);
+  }
   // The default one is in a folder anybody may have made: a link planted
   // there must not send the article into some other file, nor a FIFO hold
   // the reader.
@@ -68,7 +70,7 @@ int OpenPipeDestination() {
   sigaddset(&defaults, SIGPIPE);  // we ignore it; the command should not
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  std::string command = Options().printer.substr(1);
+  std::string command = Options().printer.where;
   char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), command.data(), nullptr};
   int failed = posix_spawn(&printer_pid, "/bin/sh", &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);

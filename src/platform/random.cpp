@@ -1,8 +1,8 @@
 #include <time.h>
 
+#include "machine_internal.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
-#include "platform/machine_internal.h"
 
 namespace platform {
 namespace {

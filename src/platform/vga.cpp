@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "machine_internal.h"
 #include "platform/machine.h"
-#include "platform/machine_internal.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/render.h"
+#include "frontends/render.h"
 #include "support/harness.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "support/harness.h"
-#ifdef TERM_PROBE  // a build with the terminal frontend
-#include "term/pty_session.h"
+#ifdef TERMINAL_PROBE  // a build with the terminal frontend
+#include "terminal/pty_session.h"
 #endif
 
 namespace {
@@ -52,7 +52,7 @@ TEST(SayWhatIsWrong, CheckEndsWithAnOkLineWhenTheIssueIsClean) {
   EXPECT_EQ(found.out.find("ok:"), std::string::npos) << found.out;
 }
 
-#ifdef TERM_PROBE
+#ifdef TERMINAL_PROBE
 // TERM=dumb (an editor's shell buffer): the message points to a terminal
 // emulator or a window, not to headless scripts, whether the terminal was
 // asked for or chosen at a terminal.
@@ -70,7 +70,7 @@ TEST(SayWhatIsWrong, DumbTerminalPointsToARealOneOrAWindow) {
                         "terminal emulator"),
               std::string::npos)
         << said;
-    EXPECT_NE(said.find("--frontend=sdl"), std::string::npos) << said;
+    EXPECT_NE(said.find("--frontend=window"), std::string::npos) << said;
     EXPECT_EQ(said.find("headless"), std::string::npos) << said;
   }
   EXPECT_EQ(asked.exit_code, 2);

@@ -28,11 +28,11 @@ TEST(WindowModule, WithoutItTheWindowSaysHowToGetIt) {
 #ifdef WINDOW_PROBE
   EXPECT_EQ(run.err,
             "zara10: the window frontend is not installed: install the package zara10-window, "
-            "or use --frontend=term\n");
+            "or use --frontend=terminal\n");
 #else
   EXPECT_EQ(run.err,
             "zara10: this zara10 was built without the window frontend (ZARA10_WINDOW=OFF); use "
-            "--frontend=term\n");
+            "--frontend=terminal\n");
 #endif
 }
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "frontends/null_frontend.h"
 #include "mouse/mouse.h"
 #include "picture/pcx_fixture.h"
 #include "picture/picture.h"
 #include "platform/bios_video.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/null_frontend.h"
 #include "support/harness.h"
 
 namespace {

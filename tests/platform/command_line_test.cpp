@@ -74,7 +74,7 @@ TEST(CommandLine, ErrorsEndWithCodeTwoAndSayWhat) {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"S", "--issue"}, "--issue needs a value"},
       {{"--adapter=cga"}, "--adapter must be colour or mono"},
-      {{"--frontend=x11"}, "--frontend must be auto, sdl, term or headless"},
+      {{"--frontend=x11"}, "--frontend must be auto, window, terminal or headless"},
       {{"--seed=-1"}, "--seed must be a number"},
       {{"--seed=12x"}, "--seed must be a number"},
       {{"--cell-width=7"}, "--cell-width must be 8 or 9"},

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/frontends.h"
+#include "frontends/frontends.h"
 #include "support/harness.h"
 
 namespace platform {

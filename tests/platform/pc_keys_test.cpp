@@ -1,5 +1,5 @@
 // The one table of PC keys that every frontend maps its own keys onto.
-#include "platform/pc_keys.h"
+#include "frontends/pc_keys.h"
 
 #include <gtest/gtest.h>
 

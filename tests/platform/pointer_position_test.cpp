@@ -1,4 +1,4 @@
-#include "platform/pointer_position.h"
+#include "frontends/pointer_position.h"
 
 #include <gtest/gtest.h>
 

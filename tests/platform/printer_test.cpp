@@ -13,7 +13,7 @@ using namespace platform;
 MachineOptions WithPrinter(const test::ScratchDir& issue, const std::string& printer) {
   MachineOptions options;
   options.issue_dir = issue.path();
-  options.printer = printer;
+  options.printer = platform::PrinterTarget::FromOption(printer);
   return options;
 }
 

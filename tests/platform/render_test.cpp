@@ -1,4 +1,4 @@
-#include "platform/render.h"
+#include "frontends/render.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -13,9 +13,9 @@
 #include <cstring>
 #include <string>
 
+#include "frontends/frontends.h"
 #include "platform/bios_video.h"
 #include "platform/console.h"
-#include "platform/frontends.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/memory.h"

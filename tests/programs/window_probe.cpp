@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_frontend.h"
+#include "window/window_frontend.h"
 
 using platform::InputEvent;
 
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = std::atoi(argv[i] + 8);
   }
   std::string error;
-  std::unique_ptr<platform::Frontend> frontend = platform::sdl::MakeWindow(options, error);
+  std::unique_ptr<platform::Frontend> frontend = platform::window::MakeWindow(options, error);
   if (!frontend) {
     std::fprintf(stderr, "window_probe: %s\n", error.c_str());
     return 2;

@@ -14,7 +14,7 @@ TEST(ViewerPrintCommand, BellWhenNotAllowedAndTheLinesWhenAllowed) {
     issue.Write("DAT/A.DAT", "");
     platform::MachineOptions options;
     options.issue_dir = issue.path();
-    options.printer = issue / "out.prn";
+    options.printer = platform::PrinterTarget::FromOption(issue / "out.prn");
     test::FakeMachine machine(options,
                               {test::KeyEvent('P'), test::KeyEvent('p'), test::KeyEvent(27)});
     FillScrambleTable();

@@ -1,5 +1,5 @@
 // The browser's keys as the BIOS gives them: a table of DOM keydown events.
-#include "platform/web/web_keys.h"
+#include "web/web_keys.h"
 
 #include <gtest/gtest.h>
 

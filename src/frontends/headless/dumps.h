@@ -1,0 +1,24 @@
+// The dumps a headless script asks for, made from the last presented display.
+#pragma once
+
+#include <string>
+
+#include "platform/frontend.h"
+#include "script.h"
+
+namespace platform::headless {
+
+// 25 lines of 80 characters in UTF-8, each ended by "\n"; code 0 as a space.
+std::string ScreenDump(const DisplayState& display);
+// 25 lines of 160 uppercase hex digits (two per cell), each ended by "\n".
+std::string AttrsDump(const DisplayState& display);
+// 64,000 bytes of mode-13h memory, then 768 DAC bytes (6-bit values).
+std::string VgaDump(const DisplayState& display);
+
+// Writes one dump to path (relative to the current directory); false with
+// the reason in error. A shot has text cells cell_width (8 or 9) wide, as
+// the window shows them.
+bool WriteDump(DumpKind kind, const DisplayState& display, const std::string& path,
+               std::string& error, int cell_width = 9);
+
+}  // namespace platform::headless

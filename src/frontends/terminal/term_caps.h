@@ -1,0 +1,28 @@
+// What the terminal can do, from its terminfo entry (TERM).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "key_decoder.h"
+
+namespace platform::terminal {
+
+struct TermCaps {
+  std::string name;                        // TERM
+  std::string enter_screen, leave_screen;  // alternate screen on and off
+  std::string keypad_on, keypad_off;       // the keys' sequences as terminfo lists them
+  std::string show_cursor = "\x1b[?25h", hide_cursor = "\x1b[?25l";
+  int colours = 8;
+  bool scroll_region = true;
+  bool mouse = false;  // the entry knows mouse reports, or TERM is an xterm
+  std::vector<std::pair<std::string, NamedKey>> keys;
+};
+
+// Reads the entry of $TERM. A terminal unknown to terminfo is taken to be
+// an ANSI terminal without a mouse; false (with error) only when TERM names
+// one that cannot place the cursor.
+bool LoadTermCaps(TermCaps& caps, std::string& error);
+
+}  // namespace platform::terminal

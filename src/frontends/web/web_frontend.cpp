@@ -1,0 +1,149 @@
+// The browser frontend: a canvas, the page's key and pointer events, Web
+// Audio. The reader's polling loops run unchanged; where the native
+// frontends block in the kernel, this one hands the browser its thread back
+// (Asyncify) until the page reports an event or the deadline passes.
+#include <emscripten.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "frontends/frontends.h"
+#include "frontends/pointer_position.h"
+#include "frontends/render.h"
+#include "platform/codepage.h"
+#include "web_frame.h"
+#include "web_keys.h"
+
+// What the page provides (page/library_zara10.js).
+extern "C" {
+void zara10_page_configure(int width, int height, int four_thirds, int scale);
+void zara10_page_present(const uint8_t* rgba, int width, int height);
+void zara10_page_bell(int frequency_hz, int duration_ms);
+int zara10_page_wait(int timeout_ms);  // asynchronous: 1 when the page woke it
+void zara10_page_yield();              // asynchronous: one turn of the browser's event loop
+}
+
+namespace platform {
+namespace {
+
+// A keyboard buffer holds 15 keys; the page keeps a few more so that a
+// burst typed during a fade is the BIOS's to drop, as on a PC.
+constexpr size_t kQueueLimit = 64;
+
+std::deque<InputEvent> queue;
+
+void Enqueue(const InputEvent& event) {
+  // Pointer moves replace a move still waiting: only the last position counts.
+  if (event.kind == InputEvent::Kind::Mouse && !queue.empty()) {
+    InputEvent& last = queue.back();
+    if (last.kind == InputEvent::Kind::Mouse && last.buttons == event.buttons) {
+      last.mouse_x = event.mouse_x;
+      last.mouse_y = event.mouse_y;
+      return;
+    }
+  }
+  if (queue.size() >= kQueueLimit && event.kind != InputEvent::Kind::Quit) return;
+  queue.push_back(event);
+}
+
+class WebFrontend : public Frontend {
+ public:
+  explicit WebFrontend(const FrontendOptions& options) : cell_width_(options.cell_width) {
+    zara10_page_configure(TextWidth(cell_width_), web::kFrameHeight, options.four_thirds ? 1 : 0,
+                          options.scale);
+  }
+
+  void Present(const DisplayState& display) override {
+    web::RenderFrame(display, cell_width_, frame_);
+    zara10_page_present(frame_.rgba.data(), frame_.width, frame_.height);
+  }
+
+  bool WaitEvent(InputEvent& event, int timeout_ms) override {
+    if (queue.empty()) {
+      // Even a poll that may not wait lets the page run: its events arrive
+      // only between two turns of the browser's loop.
+      if (timeout_ms == 0) {
+        zara10_page_yield();
+      } else {
+        zara10_page_wait(timeout_ms);
+      }
+    }
+    if (queue.empty()) return false;
+    event = queue.front();
+    queue.pop_front();
+    return true;
+  }
+
+  void Bell() override { zara10_page_bell(kBellFrequencyHz, kBellDurationMs); }
+  bool HasPointer() const override { return true; }
+  // The canvas shows only what was presented: the cursor's and the
+  // blinking cells' phases are drawn here.
+  bool DrawsBlink() const override { return true; }
+
+ private:
+  int cell_width_;
+  web::Frame frame_;
+};
+
+}  // namespace
+
+std::unique_ptr<Frontend> MakeWebFrontend(const FrontendOptions& options, std::string&) {
+  queue.clear();
+  return std::make_unique<WebFrontend>(options);
+}
+
+}  // namespace platform
+
+// What the page calls from its event handlers, also while the reader waits.
+extern "C" {
+
+// 1 when the key means something to the reader: the page then keeps it
+// from the browser.
+EMSCRIPTEN_KEEPALIVE int zara10_web_key(const char* code, const char* key, int modifiers) {
+  std::optional<platform::InputEvent> event =
+      platform::web::KeyFromDom(code, key, static_cast<uint8_t>(modifiers));
+  if (!event) return 0;
+  platform::Enqueue(*event);
+  return 1;
+}
+
+// A pointer at (x, y) over the canvas, whose box is width x height, in the
+// page's CSS pixels; buttons bit 0 left, bit 1 right.
+EMSCRIPTEN_KEEPALIVE void zara10_web_mouse(double x, double y, double width, double height,
+                                           int buttons) {
+  platform::DriverPosition position = platform::PointerToDriver(x, y, width, height);
+  platform::InputEvent event;
+  event.kind = platform::InputEvent::Kind::Mouse;
+  event.mouse_x = position.x;
+  event.mouse_y = position.y;
+  event.buttons = static_cast<uint8_t>(buttons & 3);
+  platform::Enqueue(event);
+}
+
+// Closing or reloading the tab while the reader waits for input: the quit
+// request arrives as the next event.
+EMSCRIPTEN_KEEPALIVE void zara10_web_quit() {
+  platform::InputEvent event;
+  event.kind = platform::InputEvent::Kind::Quit;
+  platform::Enqueue(event);
+}
+
+// Closing or reloading the tab while the reader sleeps inside a fade or a
+// retrace wait, which the page cannot end early: the shutdown runs now,
+// from here, and the reader never resumes.
+EMSCRIPTEN_KEEPALIVE void zara10_web_quit_now() {
+  platform::QuitNow();
+}
+
+}  // extern "C"
+
+// The printer's bytes as text for people, as --printer-encoding=utf-8
+// writes them. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zara10_web_printer_text(const uint8_t* bytes,
+                                                                    int count) {
+  static std::string text;
+  text = platform::PrinterBytesToUtf8(
+      std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count)));
+  return text.c_str();
+}

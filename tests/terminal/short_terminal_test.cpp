@@ -1,0 +1,65 @@
+// The pieces of a terminal smaller than the screen: the title made of the
+// title bar's row, the notice, and the replies to the pixel-size questions
+// taken out of what the user types.
+#include "terminal/short_terminal.h"
+
+#include <gtest/gtest.h>
+
+#include "terminal/pixel_query.h"
+
+namespace platform::terminal {
+namespace {
+
+TEST(ShortTerminal, TitleIsTheRowsTextWithItsBlanksMadeOne) {
+  uint8_t row[160] = {};
+  EXPECT_EQ(TitleOfRow(row), "zara10");
+  auto put = [&](int column, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) row[(column - 1 + i) * 2] = uint8_t(text[i]);
+  };
+  for (int column = 1; column <= 80; ++column) row[(column - 1) * 2] = ' ';
+  put(3, "Kvarn");
+  put(12, "Ultra\x93");  // the code page's o with double acute
+  put(70, "X.");
+  EXPECT_EQ(TitleOfRow(row), "Kvarn Ultra\xC5\x91 X.");
+}
+
+TEST(ShortTerminal, NoticeOfATinyTerminalKeepsItsFirstLines) {
+  EXPECT_EQ(SmallTerminalNotice(20, 4),
+            (std::vector<std::string>{"zara10 needs a", "terminal of at least",
+                                      "80\xC3\x97"
+                                      "24; this one is",
+                                      "20\xC3\x97"
+                                      "4. Press Esc to"}));
+  // A word longer than the line is cut.
+  EXPECT_EQ(SmallTerminalNotice(4, 2), (std::vector<std::string>{"zara", "10"}));
+}
+
+TEST(PixelQuery, RepliesComeOutOfTheTypedKeysEvenWhenSplit) {
+  PixelReplies replies;
+  std::string pending, typed;
+  TakePixelReplies("a\x1b[6;1", pending, replies, typed);
+  EXPECT_EQ(typed, "a");
+  TakePixelReplies("7;8tb\x1b[A\x1b[4;408;640t", pending, replies, typed);
+  EXPECT_FALSE(replies.done);
+  TakePixelReplies("\x1b[?62;22c\x1b", pending, replies, typed);
+  EXPECT_TRUE(replies.done);
+  EXPECT_EQ(typed, "ab\x1b[A");  // an arrow key is the user's
+  EXPECT_EQ(pending, "\x1b");    // and so may be a lone Esc
+  EXPECT_EQ(replies.cell_width, 8);
+  EXPECT_EQ(replies.cell_height, 17);
+  int width = 0, height = 0;
+  ASSERT_TRUE(CellPixelsFromReplies(replies, 80, 24, width, height));
+  EXPECT_EQ(width, 8);
+  EXPECT_EQ(height, 17);
+  // The text area alone, divided by the cells.
+  PixelReplies area;
+  area.area_width = 640;
+  area.area_height = 408;
+  ASSERT_TRUE(CellPixelsFromReplies(area, 80, 24, width, height));
+  EXPECT_EQ(width, 8);
+  EXPECT_EQ(height, 17);
+  EXPECT_FALSE(CellPixelsFromReplies(PixelReplies{}, 80, 24, width, height));
+}
+
+}  // namespace
+}  // namespace platform::terminal
