@@ -260,15 +260,17 @@ class Exporter {
   std::map<std::string, bool> exported_;
 };
 
-constexpr const char* kExportUsage = "export [--web [--web-files DIR]] ISSUE OUT";
+constexpr const char* kExportUsage = "export [--web [--single-file] [--web-files DIR]] ISSUE OUT";
 
 int RunExport(const std::vector<std::string>& args) {
-  bool web = false;
+  bool web = false, single_file = false;
   std::string web_files;
   std::vector<std::string> paths;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--web") {
       web = true;
+    } else if (args[i] == "--single-file") {
+      single_file = true;
     } else if (args[i] == "--web-files" && i + 1 < args.size()) {
       web_files = args[++i];
     } else if (args[i].starts_with("--")) {
@@ -278,7 +280,7 @@ int RunExport(const std::vector<std::string>& args) {
       paths.push_back(args[i]);
     }
   }
-  if (paths.size() != 2 || (!web_files.empty() && !web)) {
+  if (paths.size() != 2 || ((!web_files.empty() || single_file) && !web)) {
     std::fprintf(stderr, "usage: zara10-tool %s\n", kExportUsage);
     return kExitRefused;
   }
@@ -296,12 +298,24 @@ int RunExport(const std::vector<std::string>& args) {
       return kExitRefused;
     }
   }
+  // Refused before anything is written, as a missing issue is.
+  if (web && !IsWebBuild(web_files)) {
+    std::fprintf(stderr, "zara10-tool: %s\n", NoWebBuildMessage(web_files).c_str());
+    return kExitRefused;
+  }
+  if (single_file) {
+    std::string message;
+    if (ExportSingleFile(paths[0], web_files, paths[1], message)) return 0;
+    std::fprintf(stderr, "zara10-tool: %s\n", message.c_str());
+    return kExitFailed;
+  }
   return Exporter(paths[0], paths[1], web_files).Run() ? 0 : kExitFailed;
 }
 
 const ToolCommand kExport("export", kExportUsage,
                           "a static HTML copy of the issue: menus, articles and pictures as PNG; "
-                          "with --web also the reader itself for a browser, in OUT/read/",
+                          "with --web also the reader itself for a browser, in OUT/read/; with "
+                          "--web --single-file the reader and the issue in one HTML file OUT",
                           RunExport);
 
 }  // namespace

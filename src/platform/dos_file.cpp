@@ -22,6 +22,7 @@ void OpenFile(DosFile& file, std::string_view dos_path, bool create) {
   if (file.fd >= 0) close(file.fd);
   file.fd = -1;
   file.writing = create;
+  if (!create) internal::PrepareToRead(dos_path);
   DosEntry entry;
   uint16_t error = FindDosEntry(dos_path, create, entry);
   file.host_path = entry.root_dir + "/" + entry.relative;
@@ -212,6 +213,10 @@ namespace internal {
 void SetIoResult(uint16_t code) {
   // The first failure is the one reported.
   if (io_result == 0) io_result = code;
+}
+
+void PrepareToRead(std::string_view dos_path) {
+  if (Frontend* frontend = ActiveFrontend()) frontend->PrepareFile(dos_path);
 }
 
 bool IoBlocked() {

@@ -54,6 +54,7 @@ void TextOpen(DosTextFile& file, std::string_view dos_path) {
   file.open = false;
   file.at_end = true;
   file.length = file.position = 0;
+  internal::PrepareToRead(dos_path);
   DosEntry entry;
   uint16_t error = FindDosEntry(dos_path, false, entry);
   if (error != 0) {

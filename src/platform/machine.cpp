@@ -18,6 +18,8 @@ namespace {
 MachineOptions options;
 std::unique_ptr<Frontend> frontend;
 QuitHook quit_hook = nullptr;
+SaveHook save_hook = nullptr;
+bool checkpointing = false;  // the save hook is running: no second one inside it
 volatile std::sig_atomic_t quit_requested = 0;
 bool quitting = false;  // the hook is running: polls inside it must not start it again
 std::vector<std::string> held_reports;
@@ -76,6 +78,8 @@ void StartMachine(const MachineOptions& machine_options, std::unique_ptr<Fronten
   if (options.state_dir.empty()) options.state_dir = options.issue_dir;
   frontend = std::move(new_frontend);
   quit_hook = nullptr;
+  save_hook = nullptr;
+  checkpointing = false;
   quit_requested = 0;
   quitting = false;
   held_reports.clear();
@@ -140,6 +144,17 @@ const MachineOptions& Options() {
 
 void SetQuitHook(QuitHook hook) {
   quit_hook = hook;
+}
+
+void SetSaveHook(SaveHook hook) {
+  save_hook = hook;
+}
+
+void CheckpointNow() {
+  if (quitting || checkpointing || !save_hook) return;
+  checkpointing = true;
+  save_hook();
+  checkpointing = false;
 }
 
 void RequestQuit() {

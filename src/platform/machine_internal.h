@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/frontend.h"
 #include "platform/machine.h"
@@ -96,5 +97,7 @@ bool QuitRequested();
 // The result code of the last file or device operation.
 void SetIoResult(uint16_t code);
 bool IoBlocked();  // an earlier failure has not been taken yet
+// Before a file is opened for reading: the frontend may have to bring it.
+void PrepareToRead(std::string_view dos_path);
 
 }  // namespace platform::internal

@@ -264,23 +264,30 @@ class Missing(PageTest):
         self.assertCanvasEqualsShot(native, "no-title-picture")
         notice = self.browser.evaluate("document.getElementById('notice').textContent")
         self.assertIn("GFX\\", notice)
+        advice = self.browser.evaluate("document.getElementById('advice').textContent")
+        self.assertRegex(advice, r"^GFX\\\S+ is missing from the published issue")
         self.press("Enter")
         native = self.native_without(["DAT/BEVEZET.DAT", "GFX"], "Enter", ["S", "V"])
         self.assertCanvasEqualsShot(native, "missing-article")
 
-    def test_an_unreachable_issue_shows_a_message(self):
+    def test_an_unreachable_issue_says_what_to_do(self):
         os.rename(os.path.join(self.read, "manifest.json"), os.path.join(self.read, "gone.json"))
         try:
             self.browser.navigate(self.server.url + "read/index.html")
-            self.browser.wait_for("document.getElementById('message').textContent"
-                                  ".includes('cannot be loaded')")
+            self.browser.wait_for("document.getElementById('message').innerText"
+                                  ".includes('manifest.json) could not be loaded (HTTP 404)')")
+            self.assertIn("Try again", self.browser.evaluate(
+                "document.getElementById('message').innerText"))
         finally:
             os.rename(os.path.join(self.read, "gone.json"), os.path.join(self.read, "manifest.json"))
-        shutil.move(os.path.join(self.read, "DAT"), os.path.join(self.work, "DAT"))
-        shutil.move(os.path.join(self.read, "GFX"), os.path.join(self.work, "GFX"))
-        self.browser.navigate(self.server.url + "read/index.html")
-        self.browser.wait_for("document.getElementById('message').textContent"
-                              ".includes('cannot be reached')")
+        # Without the program: a sentence, not the toolchain's abort.
+        os.rename(os.path.join(self.read, "zara10.wasm"), os.path.join(self.read, "gone.wasm"))
+        try:
+            self.browser.navigate(self.server.url + "read/index.html")
+            self.browser.wait_for("document.getElementById('message').innerText"
+                                  ".includes('(zara10.wasm) could not be loaded (HTTP 404)')")
+        finally:
+            os.rename(os.path.join(self.read, "gone.wasm"), os.path.join(self.read, "zara10.wasm"))
 
     def native_without(self, paths, script, args):
         issue = fresh_issue(os.path.join(self.work, "without-%d" % len(os.listdir(self.work))))

@@ -31,6 +31,30 @@ void CopyCentred(const RgbImage& image, Frame& frame) {
 
 }  // namespace
 
+BlinkPhases PhasesOf(const DisplayState& display) {
+  BlinkPhases phases;
+  phases.first = display.frame;
+  if (display.graphics) return phases;
+  bool cells_blink = false;
+  for (size_t i = 1; i < kTextScreenBytes && !cells_blink; i += 2) {
+    cells_blink = (display.text_cells[i] & 0x80) != 0;
+  }
+  // The cursor turns every 8 frames, blinking cells every 16 (cell_look.h);
+  // with both, four phases of 8 frames make the whole cycle.
+  if (display.cursor_visible && (display.cursor_start & 0x20) == 0) {
+    phases.count = cells_blink ? 4 : 2;
+    phases.step = 8;
+  } else if (cells_blink) {
+    phases.count = 2;
+    phases.step = 16;
+  } else {
+    return phases;
+  }
+  uint64_t cycle = phases.step * static_cast<uint64_t>(phases.count);
+  phases.first = display.frame - display.frame % cycle;
+  return phases;
+}
+
 void RenderFrame(const DisplayState& display, int cell_width, Frame& frame) {
   frame.width = TextWidth(cell_width);
   frame.height = kFrameHeight;

@@ -23,4 +23,14 @@ constexpr int kFrameHeight = 400;
 
 void RenderFrame(const DisplayState& display, int cell_width, Frame& frame);
 
+// The phases of what blinks on a display: count frames, the first at frame
+// first, each shown for step frames, then the first again. One phase when
+// nothing blinks (a picture, a text screen without cursor or blinking cells).
+struct BlinkPhases {
+  int count = 1;
+  uint64_t step = 0;
+  uint64_t first = 0;
+};
+BlinkPhases PhasesOf(const DisplayState& display);
+
 }  // namespace platform::web

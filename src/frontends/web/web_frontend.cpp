@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/frontends.h"
 #include "frontends/pointer_position.h"
@@ -18,10 +19,18 @@
 // What the page provides (page/library_zara10.js).
 extern "C" {
 void zara10_page_configure(int width, int height, int four_thirds, int scale);
-void zara10_page_present(const uint8_t* rgba, int width, int height);
+// count frames of width x height, one after the other: the phases of what
+// blinks, each shown for step 70 Hz frames from frame first on, in turn;
+// now is the frame the display was taken at.
+void zara10_page_present(const uint8_t* rgba, int width, int height, int count, int step,
+                         double first, double now);
 void zara10_page_bell(int frequency_hz, int duration_ms);
 int zara10_page_wait(int timeout_ms);  // asynchronous: 1 when the page woke it
 void zara10_page_yield();              // asynchronous: one turn of the browser's event loop
+// Asynchronous: until the file the reader is about to open is in its file
+// system, or known not to come (fetched on demand, or brought up to date
+// from the browser's storage).
+void zara10_page_file(const char* dos_path);
 }
 
 namespace platform {
@@ -54,9 +63,21 @@ class WebFrontend : public Frontend {
                           options.scale);
   }
 
+  // What blinks (the cursor, blinking cells) is drawn by the page from the
+  // phases rendered here, on a timer of its own: the reader is not woken
+  // for a blink.
   void Present(const DisplayState& display) override {
-    web::RenderFrame(display, cell_width_, frame_);
-    zara10_page_present(frame_.rgba.data(), frame_.width, frame_.height);
+    web::BlinkPhases phases = web::PhasesOf(display);
+    DisplayState phase = display;
+    phases_.clear();
+    for (int i = 0; i < phases.count; ++i) {
+      phase.frame = phases.first + static_cast<uint64_t>(i) * phases.step;
+      web::RenderFrame(phase, cell_width_, frame_);
+      phases_.insert(phases_.end(), frame_.rgba.begin(), frame_.rgba.end());
+    }
+    zara10_page_present(phases_.data(), frame_.width, frame_.height, phases.count,
+                        static_cast<int>(phases.step), static_cast<double>(phases.first),
+                        static_cast<double>(display.frame));
   }
 
   bool WaitEvent(InputEvent& event, int timeout_ms) override {
@@ -77,13 +98,15 @@ class WebFrontend : public Frontend {
 
   void Bell() override { zara10_page_bell(kBellFrequencyHz, kBellDurationMs); }
   bool HasPointer() const override { return true; }
-  // The canvas shows only what was presented: the cursor's and the
-  // blinking cells' phases are drawn here.
-  bool DrawsBlink() const override { return true; }
+  void PrepareFile(std::string_view dos_path) override {
+    std::string path(dos_path);
+    zara10_page_file(path.c_str());
+  }
 
  private:
   int cell_width_;
   web::Frame frame_;
+  std::vector<uint8_t> phases_;
 };
 
 }  // namespace
@@ -134,6 +157,13 @@ EMSCRIPTEN_KEEPALIVE void zara10_web_quit() {
 // from here, and the reader never resumes.
 EMSCRIPTEN_KEEPALIVE void zara10_web_quit_now() {
   platform::QuitNow();
+}
+
+// The page is hidden (and may be discarded without another word) or goes
+// into the back-forward cache: the reader's files are saved now, and it
+// goes on where it was.
+EMSCRIPTEN_KEEPALIVE void zara10_web_checkpoint() {
+  platform::CheckpointNow();
 }
 
 }  // extern "C"

@@ -7,15 +7,24 @@ namespace {
 
 constexpr const char* kBookmarkTemp = "ZARA10.KJ$";
 
+using Slots = Bookmark[BookmarkSlots + 1];
+
+// What the file held, slot by slot, when this run last read or wrote it.
+Slots on_disk;
+
+bool SameSlot(const Bookmark& a, const Bookmark& b) {
+  return a.EntryIndex == b.EntryIndex && a.TopLine == b.TopLine;
+}
+
 // The file is the slots byte for byte: the index, then the top line as
 // four bytes little-endian.
-void DecodeSlots(const uint8_t* bytes) {
+void DecodeSlots(const uint8_t* bytes, Slots& slots) {
   for (int slot = 1; slot <= BookmarkSlots; ++slot) {
     const uint8_t* at = bytes + 5 * (slot - 1);
-    Bookmarks[slot].EntryIndex = at[0];
+    slots[slot].EntryIndex = at[0];
     uint32_t top =
         uint32_t{at[1]} | uint32_t{at[2]} << 8 | uint32_t{at[3]} << 16 | uint32_t{at[4]} << 24;
-    Bookmarks[slot].TopLine = static_cast<int32_t>(top);
+    slots[slot].TopLine = static_cast<int32_t>(top);
   }
 }
 
@@ -28,19 +37,16 @@ void EncodeSlots(uint8_t* bytes) {
   }
 }
 
-void ClearSlots() {
-  for (Bookmark& slot : Bookmarks) slot = Bookmark{};
+void ClearSlots(Slots& slots) {
+  for (Bookmark& slot : slots) slot = Bookmark{};
 }
 
-}  // namespace
-
-void LoadBookmarks() {
+// The slots of the file as it is now; false (slots untouched) when it is
+// missing, short or unreadable.
+bool ReadSlots(Slots& slots) {
   platform::DosFile file;
   platform::FileOpen(file, BookmarkFile);
-  if (platform::TakeIoResult() != 0) {
-    ClearSlots();
-    return;
-  }
+  if (platform::TakeIoResult() != 0) return false;
   uint8_t bytes[BookmarkFileSize] = {};
   int32_t size = platform::FileSize(file);
   bool ok = platform::TakeIoResult() == 0 && size >= BookmarkFileSize;
@@ -50,15 +56,36 @@ void LoadBookmarks() {
   }
   platform::FileClose(file);
   platform::TakeIoResult();
-  if (ok) {
-    DecodeSlots(bytes);
-  } else {
-    ClearSlots();
+  if (ok) DecodeSlots(bytes, slots);
+  return ok;
+}
+
+// Another reader of the same issue (a second window, a second browser tab)
+// may have saved since this one read the file: a slot this run did not
+// change takes what the file holds now, so that neither run's bookmarks
+// overwrite the other's.
+void MergeUnchangedSlots() {
+  Slots now;
+  if (!ReadSlots(now)) return;
+  for (int slot = 1; slot <= BookmarkSlots; ++slot) {
+    if (SameSlot(Bookmarks[slot], on_disk[slot])) Bookmarks[slot] = now[slot];
   }
 }
 
+void RememberOnDisk() {
+  for (int slot = 0; slot <= BookmarkSlots; ++slot) on_disk[slot] = Bookmarks[slot];
+}
+
+}  // namespace
+
+void LoadBookmarks() {
+  if (!ReadSlots(Bookmarks)) ClearSlots(Bookmarks);
+  RememberOnDisk();
+}
+
 void SaveBookmarks() {
+  MergeUnchangedSlots();
   uint8_t bytes[BookmarkFileSize];
   EncodeSlots(bytes);
-  SaveFileIfChanged(BookmarkFile, kBookmarkTemp, bytes, BookmarkFileSize);
+  if (SaveFileIfChanged(BookmarkFile, kBookmarkTemp, bytes, BookmarkFileSize)) RememberOnDisk();
 }

@@ -7,6 +7,7 @@ int RunReader(const std::vector<std::string>& dos_parameters) {
   // Registered before the first poll, so a quit request at any point ends
   // the run the normal way and keeps the bookmarks of the session.
   platform::SetQuitHook(ShutDown);
+  platform::SetSaveHook(KeepSession);
   StartUp(dos_parameters);
   RunMainLoop();
   ShutDown();

@@ -20,3 +20,6 @@ void CarryOutEntry(int index);
 // Restores the screen and saves the bookmarks; safe from any point of the
 // run (it is also the platform's quit hook).
 void ShutDown();
+// Saves what ShutDown keeps (the bookmarks) and changes nothing else: the
+// platform's save hook, for a frontend that keeps the session without ending.
+void KeepSession();

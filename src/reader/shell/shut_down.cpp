@@ -14,5 +14,9 @@ void ShutDown() {
   if (MousePresent) MouseHide();
   platform::ConsoleSetColours(7, 0);
   platform::ConsoleClearScreen();
+  KeepSession();
+}
+
+void KeepSession() {
   if (BookmarksLoaded) SaveBookmarks();
 }

@@ -5,8 +5,9 @@ mergeInto(LibraryManager.library, {
   zara10_page_configure: function (width, height, fourThirds, scale) {
     Module['page'].configure(width, height, fourThirds !== 0, scale);
   },
-  zara10_page_present: function (rgba, width, height) {
-    Module['page'].present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+  zara10_page_present: function (rgba, width, height, count, step, first, now) {
+    Module['page'].present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4 * count),
+                           width, height, count, step, first, now);
   },
   zara10_page_bell: function (frequencyHz, durationMs) {
     Module['page'].bell(frequencyHz, durationMs);
@@ -15,6 +16,19 @@ mergeInto(LibraryManager.library, {
   zara10_page_wait: function (timeoutMs) {
     return Asyncify.handleSleep(function (wakeUp) {
       Module['page'].sleep(timeoutMs, wakeUp);
+    });
+  },
+  // Returns at once when the page has nothing to wait for (a call made
+  // while the reader is already suspended must not suspend it again). The
+  // reader's return from the wait calls this again, and that call must
+  // end the wait whatever the file's state has become meanwhile.
+  zara10_page_file__deps: ['$Asyncify'],
+  zara10_page_file: function (path) {
+    const name = UTF8ToString(path);
+    const returning = Asyncify.state === Asyncify.State.Rewinding;
+    if (!returning && !Module['page'].fileWaitNeeded(name)) return;
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module['page'].prepareFile(name, wakeUp);
     });
   },
   zara10_page_yield: function () {

@@ -1,14 +1,17 @@
-// The page around the reader: it reads the options from the URL, fetches
-// the issue through its manifest into the reader's file system, keeps
-// ZARA10.CFG and ZARA10.KJL in IndexedDB, and turns the page's events into
-// the frontend's input (web_frontend.cpp). Runs before the module's own code
-// (--pre-js), so Module is set up here.
+// The page around the reader: it reads the options from the URL, starts
+// the program once it is loaded (loader.js) with the reader's own files from
+// the browser's storage (storage.js), and turns the page's events into the
+// frontend's input (web_frontend.cpp). Runs before the module's own code
+// (--pre-js), after messages.js, storage.js and loader.js, so Module is set
+// up here.
 'use strict';
 
 (function () {
-  const ISSUE = '/issue';                      // where the reader finds the issue
-  const SAVED = ['ZARA10.CFG', 'ZARA10.KJL'];  // what persists across reloads
-  const PRINTER = ISSUE + '/LPT1.PRN';         // the printer's default file
+  const loader = Module['loader'];
+  const storage = Module['storage'];
+  const messages = Module['messages'];
+  const ISSUE = loader.ISSUE;
+  const PRINTER = ISSUE + '/LPT1.PRN';  // the printer's default file
   const LONG_PRESS_MS = 500;
   // Query parameters that are command-line options of the same name.
   const OPTIONS = ['seed', 'adapter', 'cell-width', 'aspect', 'scale'];
@@ -19,6 +22,7 @@
   const context = canvas.getContext('2d', { alpha: false });
   const message = document.getElementById('message');
   const notice = document.getElementById('notice');
+  const advice = document.getElementById('advice');
 
   let frame = { width: 720, height: 400, fourThirds: false, scale: 0 };
   let waiter = null;      // wakeUp of the reader's pending wait
@@ -27,10 +31,17 @@
   let keyBuffer = 0;      // two strings for zara10_web_key
   let audio = null;
   let printedBytes = -1;
+  let leaving = false;    // the page goes: the shutdown's saves go to storage at once
+  // Inside a call into the reader made while it is suspended (a save at a
+  // hide, the shutdown at a close): nothing may suspend it again.
+  let nested = 0;
   // What a test or a benchmark may watch: whether the reader is waiting for
-  // input with nothing left to do, and how many such waits it has begun.
-  // firstPresent: when the first screen was drawn, in ms from navigation start.
-  const state = { waiting: false, waits: 0, ended: null, firstPresent: null };
+  // input with nothing left to do, and how many such waits it has begun;
+  // firstPresent: when the first screen was drawn, in ms from navigation
+  // start; checkpoints: saves made at a hide; prefetched: the whole issue is
+  // here.
+  const state = { waiting: false, waits: 0, ended: null, firstPresent: null, checkpoints: 0,
+                  prefetched: false, storage: null };
 
   if (embed) document.body.classList.add('embed');
 
@@ -66,149 +77,49 @@
   }
 
   const reports = [];
+  // The reader's line as it prints it, and beside it what it means here
+  // when it names a file that could not be had.
   function report(line) {
     console.error(line);
     reports.push(line);
-    if (running) notice.textContent = line;
+    if (!running) return;
+    notice.textContent = line;
+    const named = line.match(/[A-Za-z0-9_$&~!#%'()@^{}-]+(?:\\[A-Za-z0-9_$&~!#%'()@^{}.-]+)*\.[A-Za-z0-9]{1,3}\b/);
+    const why = named ? loader.absence(named[0]) : null;
+    if (why === 'missing') {
+      advice.textContent = messages.fileMissing(named[0]);
+    } else if (why) {
+      advice.textContent = messages.fileUnreachable(named[0], why);
+    }
   }
 
-  // --- The issue's files -------------------------------------------------
+  // --- The issue's files and the reader's own ----------------------------
 
-  // A manifest names files below the page's folder, nothing else.
-  function safePath(path) {
-    if (typeof path !== 'string' || path === '') return null;
-    const names = path.split('/');
-    const ok = names.every((name) => name !== '' && name !== '.' && name !== '..' &&
-                                     !/[\\\0]/.test(name));
-    return ok ? names : null;
+  // The page must wait before the reader opens name: its fetch, or a fresh
+  // look at what another tab stored. Not while the page goes (nothing
+  // asynchronous finishes then): the copy here, which follows other tabs'
+  // stores (onChange below), is what the reader reads.
+  function fileWaitNeeded(name) {
+    if (nested || leaving) return false;
+    return storage.isSaved(name.toUpperCase()) || loader.pending(name);
   }
 
-  async function fetchIssue() {
-    let manifest;
+  function prepareFile(name, wakeUp) {
+    const upper = name.toUpperCase();
+    const ready = storage.isSaved(upper) ? refreshSaved(upper) : loader.prepare(name);
+    ready.then(() => resume(wakeUp, 0));
+  }
+
+  // The reader's own file as stored now, into its file system (where the
+  // reader reads it again before it saves, and merges).
+  async function refreshSaved(name) {
+    let bytes = null;
     try {
-      const response = await fetch('manifest.json', { cache: 'no-cache' });
-      if (!response.ok) throw new Error('HTTP ' + response.status);
-      manifest = await response.json();
+      bytes = await storage.read(name);
     } catch (error) {
-      throw new Error('The issue cannot be loaded: manifest.json: ' + error.message);
+      console.warn('zara10: ' + name + ': ' + error.message);
     }
-    const files = Array.isArray(manifest.files) ? manifest.files : [];
-    const results = await Promise.all(files.map(async (path) => {
-      const names = safePath(path);
-      if (!names) return { path, error: 'not a path inside the issue' };
-      try {
-        const response = await fetch(names.map(encodeURIComponent).join('/'));
-        if (!response.ok) return { path, error: 'HTTP ' + response.status };
-        return { names, bytes: new Uint8Array(await response.arrayBuffer()) };
-      } catch (error) {
-        return { path, error: error.message };
-      }
-    }));
-    const loaded = results.filter((result) => result.bytes);
-    if (files.length > 0 && loaded.length === 0) {
-      throw new Error('The issue folder cannot be reached: none of its ' + files.length +
-                      ' files could be fetched (' + results[0].error + ').');
-    }
-    // A file that did not come is missing, as on a disk without it.
-    for (const result of results) {
-      if (result.error) console.warn('zara10: ' + result.path + ': ' + result.error);
-    }
-    return loaded;
-  }
-
-  function writeIssue(files) {
-    FS.mkdirTree(ISSUE);
-    for (const file of files) {
-      const dir = ISSUE + '/' + file.names.slice(0, -1).join('/');
-      if (file.names.length > 1) FS.mkdirTree(dir);
-      FS.writeFile(ISSUE + '/' + file.names.join('/'), file.bytes);
-    }
-  }
-
-  // --- Saves in IndexedDB ------------------------------------------------
-
-  // Each reader page (its address without the query) keeps its own saves.
-  const saveKey = (name) => location.pathname + ':' + name;
-  let database = null;
-
-  function openDatabase() {
-    return new Promise((resolve) => {
-      let request;
-      try {
-        request = indexedDB.open('zara10', 1);
-      } catch (error) {
-        resolve(null);
-        return;
-      }
-      request.onupgradeneeded = () => request.result.createObjectStore('files');
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => {
-        console.warn('zara10: no IndexedDB; settings and bookmarks last only this visit');
-        resolve(null);
-      };
-    });
-  }
-
-  function loadSaves() {
-    if (!database) return Promise.resolve([]);
-    return new Promise((resolve) => {
-      const found = [];
-      const store = database.transaction('files', 'readonly').objectStore('files');
-      for (const name of SAVED) {
-        const request = store.get(saveKey(name));
-        request.onsuccess = () => {
-          if (request.result instanceof Uint8Array) found.push({ name, bytes: request.result });
-        };
-      }
-      store.transaction.oncomplete = () => resolve(found);
-      store.transaction.onerror = () => resolve(found);
-    });
-  }
-
-  // The reader replaces a save by renaming a complete temporary file over
-  // it; the same moment stores the whole file in one transaction, so the
-  // browser holds the old file or the new one, never a part.
-  //
-  // A transaction begun while the tab closes is not carried out, so what
-  // the shutdown saves then goes to localStorage at once as well (one
-  // setItem, also whole or not at all); the next visit takes it over into
-  // IndexedDB.
-  let leaving = false;
-  const journalKey = (name) => 'zara10 unsaved ' + saveKey(name);
-
-  function persist(name) {
-    const bytes = FS.readFile(ISSUE + '/' + name);
-    if (leaving) {
-      try {
-        localStorage.setItem(journalKey(name), btoa(String.fromCharCode(...bytes)));
-      } catch (error) {
-        console.warn('zara10: ' + name + ' could not be kept: ' + error.message);
-      }
-    }
-    if (!database) return;
-    const transaction = database.transaction('files', 'readwrite');
-    transaction.objectStore('files').put(bytes, saveKey(name));
-    transaction.onerror = () => console.warn('zara10: ' + name + ' could not be kept');
-  }
-
-  // Saves made as the tab closed last time, newer than what IndexedDB holds.
-  function takeJournal(saves) {
-    for (const name of SAVED) {
-      let text = null;
-      try {
-        text = localStorage.getItem(journalKey(name));
-      } catch (error) {
-        return saves;
-      }
-      if (text === null) continue;
-      const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-      saves = saves.filter((save) => save.name !== name).concat([{ name, bytes }]);
-      if (!database) continue;
-      const transaction = database.transaction('files', 'readwrite');
-      transaction.objectStore('files').put(bytes, saveKey(name));
-      transaction.oncomplete = () => localStorage.removeItem(journalKey(name));
-    }
-    return saves;
+    if (bytes) FS.writeFile(ISSUE + '/' + name, bytes);
   }
 
   function watchSaves() {
@@ -216,7 +127,7 @@
     FS.rename = function (from, to) {
       rename.call(FS, from, to);
       const name = to.startsWith(ISSUE + '/') ? to.slice(ISSUE.length + 1) : '';
-      if (SAVED.includes(name)) persist(name);
+      if (storage.isSaved(name)) storage.store(name, FS.readFile(to), leaving);
     };
   }
 
@@ -273,14 +184,47 @@
     fit();
   }
 
-  function present(rgba, width, height) {
+  // What blinks is drawn here, from the phases the frontend rendered, on a
+  // timer that does not wake the reader.
+  const FRAME_MS = 1000 / 70;
+  let phases = null;
+  let blinkTimer = null;
+
+  function present(rgba, width, height, count, step, first, now) {
     if (state.firstPresent === null) state.firstPresent = performance.now();
     if (canvas.hidden) {
       canvas.hidden = false;
       message.hidden = true;
       canvas.focus();
     }
-    context.putImageData(new ImageData(rgba.slice(), width, height), 0, 0);
+    const size = width * height * 4;
+    const images = [];
+    for (let i = 0; i < count; i++) {
+      images.push(new ImageData(rgba.slice(i * size, (i + 1) * size), width, height));
+    }
+    phases = { images, step, first, now, at: performance.now(), shown: -1 };
+    drawPhase();
+  }
+
+  function drawPhase() {
+    clearTimeout(blinkTimer);
+    blinkTimer = null;
+    if (!phases) return;
+    const count = phases.images.length;
+    let index = 0;
+    let waitMs = -1;
+    if (count > 1) {
+      const frame = phases.now + (performance.now() - phases.at) / FRAME_MS;
+      const steps = Math.floor((frame - phases.first) / phases.step);
+      index = ((steps % count) + count) % count;
+      waitMs = (phases.first + (steps + 1) * phases.step - frame) * FRAME_MS;
+    }
+    if (index !== phases.shown) {
+      context.putImageData(phases.images[index], 0, 0);
+      phases.shown = index;
+    }
+    // A hidden page blinks for nobody; it starts again when shown.
+    if (waitMs >= 0 && !document.hidden) blinkTimer = setTimeout(drawPhase, Math.ceil(waitMs));
   }
 
   // --- The bell ----------------------------------------------------------
@@ -322,6 +266,7 @@
     waiter = wakeUp;
     state.waiting = true;
     state.waits++;
+    if (timeoutMs < 0) loader.prefetch();
     if (timeoutMs >= 0) {
       waitTimer = setTimeout(() => {
         waitTimer = null;
@@ -353,6 +298,16 @@
       wakeUp(value);
     } catch (error) {
       if (!error || error.name !== 'ExitStatus') throw error;
+    }
+  }
+
+  // A call into the reader while it may be suspended.
+  function callNested(call) {
+    nested++;
+    try {
+      resume(call, 0);
+    } finally {
+      nested--;
     }
   }
 
@@ -460,57 +415,130 @@
     }
   });
 
-  // Closing or reloading the tab asks the reader to quit: its shutdown
-  // (bookmarks saved) runs before the page goes.
-  window.addEventListener('pagehide', () => {
+  // Hidden, a page may be frozen and discarded without another word (a
+  // phone's background tab, a browser that quits): the reader saves its
+  // files then, after a fresh look at what other tabs stored, and goes on.
+  function checkpoint() {
+    callNested(() => Module._zara10_web_checkpoint());
+    state.checkpoints++;
+  }
+
+  document.addEventListener('visibilitychange', () => {
+    if (!document.hidden) {
+      drawPhase();
+      return;
+    }
     if (!running) return;
+    Promise.all(storage.SAVED.map(refreshSaved)).then(() => {
+      if (running) checkpoint();
+    });
+  });
+
+  // Another tab stored its files: the copies here follow, so that a save
+  // made at once (below) merges with them too.
+  storage.onChange(() => {
+    if (running) for (const name of storage.SAVED) refreshSaved(name);
+  });
+
+  // Closing or reloading the tab asks the reader to quit: its shutdown
+  // (bookmarks saved) runs before the page goes. Going into the
+  // back-forward cache only saves: coming back, the reader goes on.
+  window.addEventListener('pagehide', (event) => {
+    if (!running) return;
+    if (event.persisted) {
+      checkpoint();
+      return;
+    }
     leaving = true;
     if (waiter) {
       Module._zara10_web_quit();
       wake();
     } else {
-      resume(() => Module._zara10_web_quit_now(), 0);
+      callNested(() => Module._zara10_web_quit_now());
     }
+  });
+
+  // Back in the page after it had ended (a cache that kept the end screen):
+  // a fresh start rather than the end.
+  window.addEventListener('pageshow', (event) => {
+    if (event.persisted && state.ended !== null) location.reload();
   });
 
   function ended(code) {
     running = false;
     state.ended = code;
     notice.textContent = '';
+    advice.textContent = '';
     if (code === 0) {
-      showMessage('The reader has ended.', 'Start again');
+      showMessage(messages.ended, messages.startAgain);
     } else {
-      showMessage('The reader stopped (exit code ' + code + ').\n\n' + reports.join('\n'),
-                  'Start again');
+      showMessage(messages.stopped(code) + '\n\n' + reports.join('\n'), messages.startAgain);
     }
   }
 
-  Module['page'] = { configure, present, bell, sleep, yieldTurn, state };
+  let gaveUp = false;
+  function failed(text) {
+    gaveUp = true;
+    running = false;
+    showMessage(text, messages.tryAgain);
+  }
+
+  Module['page'] = { configure, present, bell, sleep, yieldTurn, fileWaitNeeded, prepareFile,
+                     state };
   Module['noInitialRun'] = true;
   Module['printErr'] = report;
   Module['onExit'] = ended;
   Module['onAbort'] = (what) => {
+    if (state.ended !== null || gaveUp) return;
     running = false;
-    showMessage('The reader failed: ' + what, 'Start again');
+    showMessage(messages.failed + '\n\n' + [...reports, String(what)].join('\n'),
+                messages.startAgain);
   };
 
-  // The module and the issue load side by side; the reader starts when both are there.
+  // The program, loaded here so that its progress shows, a time-out ends
+  // the wait and a failure says what to do.
+  Module['instantiateWasm'] = (imports, receive) => {
+    const progress = (done, total) => {
+      if (!gaveUp) message.textContent = messages.loadingProgram(done, total);
+    };
+    loader.program(progress)
+      .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((result) => receive(result.instance, result.module), (error) => {
+        failed(messages.programFailed(error.message));
+      });
+    return {};
+  };
+
+  if (location.protocol === 'file:' && !loader.single) {
+    showMessage(messages.needsServer);
+    Module['instantiateWasm'] = () => ({});
+    return;
+  }
+  if (typeof WebAssembly !== 'object') {
+    showMessage(messages.noWebAssembly);
+    return;
+  }
+
+  // The module, the issue's list and the stored files load side by side;
+  // the reader starts when all are there.
   const moduleReady = new Promise((resolve) => {
     Module['onRuntimeInitialized'] = resolve;
   });
-  const issueReady = fetchIssue();
-  const savesReady = openDatabase().then((db) => {
-    database = db;
-    return loadSaves();
-  }).then(takeJournal);
+  const issueReady = Promise.all([loader.openIssue(), moduleReady]);
+  const savesReady = storage.open().then((lasting) => {
+    state.storage = lasting;
+    return lasting ? storage.load() : [];
+  });
 
-  Promise.all([issueReady, savesReady, moduleReady]).then(([files, saves]) => {
-    writeIssue(files);
+  Promise.all([issueReady, savesReady]).then((ready) => {
+    const saves = ready[1];
+    loader.makeFolders();
     for (const save of saves) FS.writeFile(ISSUE + '/' + save.name, save.bytes);
     watchSaves();
     running = true;
+    if (!state.storage) advice.textContent = messages.storageBlocked;
     Module['callMain'](commandLine());
   }, (error) => {
-    showMessage(error.message);
+    failed(error.message);
   });
 })();

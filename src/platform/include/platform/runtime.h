@@ -29,4 +29,10 @@ void CheckIoResult(std::string_view what = {});
 using QuitHook = void (*)();
 void SetQuitHook(QuitHook hook);
 
+// The reader registers here what it keeps at its end (the bookmarks), for a
+// frontend that must keep it without ending: a page that is hidden may be
+// discarded without another word. The reader goes on afterwards.
+using SaveHook = void (*)();
+void SetSaveHook(SaveHook hook);
+
 }  // namespace platform

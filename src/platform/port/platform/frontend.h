@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -122,6 +123,11 @@ class Frontend {
   // the frontend failed at its own job (a headless dump that could not be
   // written), so that such a run never looks like a success.
   virtual int QuitExitCode() const { return 0; }
+  // Called before the program opens a file for reading (dos_path as it
+  // names it): a frontend whose files arrive late (a page that fetches
+  // them) returns once the file is there or known to be missing. A file
+  // that cannot be had is then missing, as on a disk without it.
+  virtual void PrepareFile(std::string_view /*dos_path*/) {}
 };
 
 // The shorter of two waits in milliseconds, a negative one being no
@@ -143,5 +149,10 @@ int QuitRequestFd();
 // way, and ends the process with exit code 0. Safe to call from inside any
 // other frontend call.
 [[noreturn]] void QuitNow();
+
+// Runs the reader's save hook now (what its end would keep), unless its
+// shutdown is under way; the program then goes on. Safe to call from inside
+// any other frontend call, as QuitNow is.
+void CheckpointNow();
 
 }  // namespace platform
