@@ -11,6 +11,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import urllib.parse
 import urllib.request
 
 import websocket
@@ -19,16 +20,26 @@ CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 
 
 class Server:
-    """Serves a folder on 127.0.0.1 on a free port, in a thread."""
+    """Serves a folder on 127.0.0.1 on a free port, in a thread.
 
-    def __init__(self, root):
+    hang: paths (below the root, or a folder ending in "/") whose requests
+    are never answered, until the server closes. precompressed: FILE.br or
+    FILE.gz is sent in place of FILE to a browser that takes it, as a
+    server set up for precompressed files does."""
+
+    def __init__(self, root, hang=(), precompressed=False):
+        self.closing = threading.Event()
         handler = functools.partial(_QuietHandler, directory=root)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd.hang = tuple(hang)
+        self.httpd.precompressed = precompressed
+        self.httpd.closing = self.closing
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
 
     def close(self):
+        self.closing.set()
         self.httpd.shutdown()
         self.httpd.server_close()
 
@@ -40,6 +51,28 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        path = urllib.parse.unquote(self.path.split("?")[0]).lstrip("/")
+        if any(path == h or (h.endswith("/") and path.startswith(h)) for h in self.server.hang):
+            self.server.closing.wait(120)
+            self.close_connection = True
+            return
+        if self.server.precompressed:
+            accepted = self.headers.get("Accept-Encoding", "")
+            for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
+                packed = self.translate_path(self.path) + suffix
+                if encoding in accepted and os.path.isfile(packed):
+                    with open(packed, "rb") as f:
+                        body = f.read()
+                    self.send_response(200)
+                    self.send_header("Content-Type", self.guess_type(self.path.split("?")[0]))
+                    self.send_header("Content-Encoding", encoding)
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
+                    return
+        super().do_GET()
 
 
 class Browser:
@@ -61,9 +94,13 @@ class Browser:
         self.process = subprocess.Popen(
             [CHROMIUM, *flags, *extra_flags, "about:blank"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        port = self._debugging_port()
-        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port))
+        self.port = self._debugging_port()
+        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port))
         page = next(t for t in targets if t["type"] == "page")
+        self._attach(page, width, height)
+
+    def _attach(self, page, width, height):
+        self.target = page["id"]
         self.socket = websocket.create_connection(page["webSocketDebuggerUrl"],
                                                   timeout=60, suppress_origin=True)
         self.next_id = 0
@@ -71,6 +108,17 @@ class Browser:
         self.call("Page.enable")
         self.call("Runtime.enable")
         self.resize(width, height)
+
+    def open_tab(self, width=720, height=400):
+        """A second page in the same browser (same profile, same storage),
+        spoken to as this one is; close() closes only the tab."""
+        request = urllib.request.Request("http://127.0.0.1:%d/json/new?about:blank" % self.port,
+                                         method="PUT")
+        page = json.load(urllib.request.urlopen(request))
+        tab = Browser.__new__(Browser)
+        tab.profile, tab.process, tab.port = self.profile, None, self.port
+        tab._attach(page, width, height)
+        return tab
 
     def resize(self, width, height, touch=False):
         """The page's viewport in CSS pixels, one device pixel each."""
@@ -91,6 +139,10 @@ class Browser:
         raise RuntimeError("chromium did not open its DevTools port")
 
     def close(self):
+        if self.process is None:  # a tab of open_tab
+            self.socket.close()
+            urllib.request.urlopen("http://127.0.0.1:%d/json/close/%s" % (self.port, self.target))
+            return
         try:
             self.socket.close()
         finally:

@@ -8,7 +8,7 @@
 
 (function () {
   const ISSUE = '/issue';  // where the reader finds the issue
-  const QUIET_MS = 8000;   // a fetch that sends nothing for this long has failed
+  const QUIET_MS = 5000;   // a fetch that sends nothing for this long has failed
   const RETRY_MS = 500;
   const PREFETCHES = 3;    // fetched side by side at idle
   const messages = Module['messages'];

@@ -107,7 +107,13 @@
   function prepareFile(name, wakeUp) {
     const upper = name.toUpperCase();
     const ready = storage.isSaved(upper) ? refreshSaved(upper) : loader.prepare(name);
-    ready.then(() => resume(wakeUp, 0));
+    ready.then(() => {
+      // Said here too: the reader may pass over a file it misses in silence.
+      const why = storage.isSaved(upper) ? null : loader.absence(name);
+      if (why) advice.textContent = why === 'missing' ? messages.fileMissing(name) :
+                                                        messages.fileUnreachable(name, why);
+      resume(wakeUp, 0);
+    });
   }
 
   // The reader's own file as stored now, into its file system (where the
@@ -303,11 +309,13 @@
 
   // A call into the reader while it may be suspended.
   function callNested(call) {
+    const waiting = state.waiting;
     nested++;
     try {
       resume(call, 0);
     } finally {
       nested--;
+      state.waiting = waiting;
     }
   }
 
@@ -445,11 +453,12 @@
   // back-forward cache only saves: coming back, the reader goes on.
   window.addEventListener('pagehide', (event) => {
     if (!running) return;
+    // Stored as a closing tab stores: a page in the cache may never return.
+    leaving = true;
     if (event.persisted) {
       checkpoint();
       return;
     }
-    leaving = true;
     if (waiter) {
       Module._zara10_web_quit();
       wake();
@@ -461,7 +470,9 @@
   // Back in the page after it had ended (a cache that kept the end screen):
   // a fresh start rather than the end.
   window.addEventListener('pageshow', (event) => {
-    if (event.persisted && state.ended !== null) location.reload();
+    if (!event.persisted) return;
+    leaving = false;
+    if (state.ended !== null) location.reload();
   });
 
   function ended(code) {

@@ -116,6 +116,8 @@
     if (local && (leaving || !database)) {
       try {
         local.setItem(database ? journalKey(name) : localKey(name), toText(bytes));
+        // Now: a page that goes does not see its transaction end.
+        if (leaving) stamp();
       } catch (error) {
         console.warn('zara10: ' + name + ' could not be kept: ' + error.message);
       }
