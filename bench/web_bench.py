@@ -1,10 +1,16 @@
 #!/usr/bin/python3
 """The browser build's figures, in headless Chromium on loopback:
 
-  sizes       zara10.wasm and zara10.js, raw and gzipped (-9)
+  sizes       zara10.wasm and zara10.js, raw and gzipped (-9); the single file
   start       navigation start to the first menu drawn (S N), median of runs
-  idle        the renderer processes' CPU over SECONDS in a menu and in an
-              article, and the timers and animation frames that fired
+  slow 4G     the same under DevTools throttling (150 ms, 1.6 Mbit/s down,
+              750 kbit/s up, no cache), median of 5, from a plain server and
+              from one that sends the precompressed .br/.gz copies; and the
+              bytes fetched before the first menu as the plain server sends them
+  idle        the renderer processes' CPU over SECONDS at the start-up
+              question, in a menu, in the editor's colour picker and in an
+              article, the timers and animation frames that fired and the
+              reader's wake-ups (blinking is the page's, not the reader's)
   latency     key (Down/Up in an article) to the canvas updated: to the
               present, and to the next animation frame after it
 
@@ -46,8 +52,51 @@ def sizes(web_files):
               (name, len(data), len(gzip.compress(data, 9)), len(gzip.compress(data, 9)) / 1024))
 
 
-def settle(browser):
-    browser.wait_for("typeof Module !== 'undefined' && Module.page && Module.page.state.waiting")
+def single_file_size(tool, web_files, issue, work):
+    out = os.path.join(work, "single.html")
+    subprocess.run([tool, "export", "--web", "--single-file", "--web-files", web_files, issue, out],
+                   check=True, stderr=subprocess.DEVNULL)
+    print("single file  %8d bytes" % os.path.getsize(out))
+
+
+def slow_start(browser, url, runs=5):
+    browser.call("Network.enable")
+    browser.call("Network.setCacheDisabled", cacheDisabled=True)
+    browser.call("Network.emulateNetworkConditions", offline=False, latency=150,
+                 downloadThroughput=1.6e6 / 8, uploadThroughput=750e3 / 8)
+    times = []
+    try:
+        for _ in range(runs):
+            browser.navigate("about:blank")
+            time.sleep(0.2)
+            browser.navigate(url)
+            settle(browser, 30)
+            times.append(browser.evaluate("Module.page.state.firstPresent"))
+    finally:
+        browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                     downloadThroughput=-1, uploadThroughput=-1)
+        browser.call("Network.setCacheDisabled", cacheDisabled=False)
+    return statistics.median(times)
+
+
+def first_menu_bytes(browser, url):
+    browser.navigate("about:blank")
+    browser.navigate(url)
+    settle(browser)
+    fetched = browser.evaluate("""(() => {
+      const first = Module.page.state.firstPresent;
+      return [...performance.getEntriesByType('navigation'),
+              ...performance.getEntriesByType('resource')]
+        .filter((e) => e.startTime < first).map((e) => [e.name, e.encodedBodySize]);
+    })()""")
+    pictures = sum(1 for name, _ in fetched if "/GFX/" in name)
+    print("before the first menu: %d bytes in %d requests, %d pictures" %
+          (sum(size for _, size in fetched), len(fetched), pictures))
+
+
+def settle(browser, timeout=20):
+    browser.wait_for("typeof Module !== 'undefined' && Module.page && Module.page.state.waiting",
+                     timeout)
 
 
 def start(browser, url, runs=10):
@@ -94,10 +143,30 @@ def idle(browser, where, seconds):
     ticks, spent = renderer_cpu_ticks(browser) - ticks, time.monotonic() - began
     fired = browser.evaluate("fired")
     hz = os.sysconf("SC_CLK_TCK")
-    print("idle in %-8s %.2f %% of a core over %.0f s; timers %d, intervals %d, animation "
+    print("idle in %-21s %.2f %% of a core over %.0f s; timers %d, intervals %d, animation "
           "frames %d, reader wake-ups %d" %
           (where, 100.0 * ticks / hz / spent, spent, fired["timeout"], fired["interval"],
            fired["frame"], browser.evaluate("Module.page.state.waits") - waits))
+
+
+# The least a blink costs here: a bare page that toggles one cell-sized box
+# at the cursor's rate with the same kind of animation the page uses.
+BARE_BLINK = ("data:text/html,<body style='background:rgb(0,0,0)'><div id=d style='position:"
+              "absolute;left:200px;top:20px;width:9px;height:2px;background:rgb(170,170,170)'>"
+              "</div></body>")
+
+
+def blink_floor(browser, seconds):
+    browser.navigate(BARE_BLINK)
+    browser.wait_for("document.getElementById('d') !== null")
+    browser.evaluate("document.getElementById('d').animate([{opacity: 1}, {opacity: 0}],"
+                     " {duration: 16000 / 70, iterations: Infinity, easing: 'steps(2, end)'})")
+    time.sleep(0.5)
+    ticks, began = renderer_cpu_ticks(browser), time.monotonic()
+    time.sleep(seconds)
+    ticks, spent = renderer_cpu_ticks(browser) - ticks, time.monotonic() - began
+    print("a bare page blinking one box: %.2f %% of a core over %.0f s" %
+          (100.0 * ticks / os.sysconf("SC_CLK_TCK") / spent, spent))
 
 
 def latency(browser, rounds):
@@ -140,14 +209,38 @@ def main():
                         "--web-files", options.web_files,
                         os.path.join(options.build, "sample-issue"), out],
                        check=True, stderr=subprocess.DEVNULL)
+        tool = os.path.join(options.build, "tools", "zara10-tool")
+        single_file_size(tool, options.web_files, os.path.join(options.build, "sample-issue"), work)
         server = Server(out)
+        packed = Server(out, precompressed=True)
         try:
             with Browser() as browser:
                 url = server.url + "read/index.html?args=S+N&embed=1&scale=1"
                 start(browser, url)
+                first_menu_bytes(browser, url)
+                plain = slow_start(browser, url)
+                compressed = slow_start(browser, packed.url + "read/index.html?args=S+N&embed=1&scale=1")
+                print("slow 4G to first menu: median %.0f ms from http.server, %.0f ms precompressed "
+                      "(5 runs each)" % (plain, compressed))
                 browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_CALLBACKS)
+                # The start-up question: its cursor blinks.
+                browser.navigate(server.url + "read/index.html?embed=1&scale=1")
+                settle(browser)
+                browser.wait_for("Module.page.state.prefetched", 30)
+                time.sleep(0.5)
+                idle(browser, "the start-up question", options.seconds)
+                # The editor's colour picker: its mark blinks.
                 browser.navigate(url)
                 settle(browser)
+                browser.wait_for("Module.page.state.prefetched", 30)
+                for key in ("ArrowUp", "ArrowUp", "Enter", "ArrowDown", "Enter"):
+                    browser.key(key)
+                    settle(browser)
+                time.sleep(0.5)
+                idle(browser, "the editor's picker", options.seconds)
+                browser.navigate(url)
+                settle(browser)
+                browser.wait_for("Module.page.state.prefetched", 30)
                 time.sleep(0.5)
                 idle(browser, "a menu", options.seconds)
                 browser.key("Enter")
@@ -157,8 +250,10 @@ def main():
                 time.sleep(2)
                 idle(browser, "an article", options.seconds)
                 latency(browser, options.rounds)
+                blink_floor(browser, options.seconds)
         finally:
             server.close()
+            packed.close()
 
 
 if __name__ == "__main__":

@@ -64,14 +64,46 @@ TEST(ExportWeb, TheReaderWithTheIssueAndItsManifest) {
   EXPECT_EQ(manifest.find("HOBBIT.DAT"), std::string::npos);
   EXPECT_EQ(manifest.find("BANK.PCX"), std::string::npos);
   EXPECT_NE(Read(out / "index.html").find("href=\"read/index.html\""), std::string::npos);
+  // Compressed copies beside what compresses (the stand-in build does not).
+  for (const char* name : {"DAT/BEVEZET.DAT.gz", "DAT/BEVEZET.DAT.br", "manifest.json.br"}) {
+    EXPECT_TRUE(fs::exists(out / "read" / name)) << name;
+  }
+  EXPECT_FALSE(fs::exists(out / "read" / "zara10.wasm.gz"));
+}
+
+TEST(ExportWeb, TheSingleFileHoldsThePageTheProgramAndThePack) {
+  test::ScratchDir work;
+  fs::path web = work / "web", out = work / "issue.html";
+  fs::create_directories(web);
+  std::ofstream(web / "index.html")
+      << "<head>\n<link rel=\"preload\" href=\"zara10.wasm\" as=\"fetch\" crossorigin>\n"
+         "</head><body><script src=\"zara10.js\"></script></body>\n";
+  std::ofstream(web / "zara10.js") << "say('</script>');";
+  std::ofstream(web / "zara10.wasm") << "program";
+  test::RunResult result =
+      test::RunProgram({ZARA10_TOOL, "export", "--web", "--single-file", "--web-files",
+                        web.string(), kSampleIssue, out.string()});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  std::string page = Read(out);
+  EXPECT_EQ(page.find("rel=\"preload\""), std::string::npos);
+  EXPECT_EQ(page.find("src=\"zara10.js\""), std::string::npos);
+  EXPECT_NE(page.find("<script id=\"zara10-packed\" type=\"application/octet-stream\">"),
+            std::string::npos);
+  EXPECT_NE(page.find("say('<\\/script>');"), std::string::npos);
+  // Only the one file: no folder beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(work.path()), fs::directory_iterator()), 2);
 }
 
 TEST(ExportWeb, NoBrowserBuildIsAClearError) {
   test::ScratchDir work;
   test::RunResult result = test::RunProgram(
       {ZARA10_TOOL, "export", "--web", "--web-files", work / "none", kSampleIssue, work / "out"});
-  EXPECT_NE(result.exit_code, 0);
+  // Refused before anything is written, as a missing issue folder is.
+  EXPECT_EQ(result.exit_code, 2);
   EXPECT_NE(result.err.find("no browser build in"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(work / "out"));
+  result = test::RunProgram({ZARA10_TOOL, "export", "--single-file", kSampleIssue, work / "o"});
+  EXPECT_EQ(result.exit_code, 2);
   result = test::RunProgram(
       {ZARA10_TOOL, "export", "--web-files", work.path(), kSampleIssue, work / "o"});
   EXPECT_EQ(result.exit_code, 2);

@@ -27,12 +27,15 @@ class Screens(PageTest):
     def test_the_start_up_questions(self):
         self.open("embed=1&scale=1&seed=7")
         self.assertCanvasEqualsShot(self.native_shot("", options=["--seed=7"]), "first-question")
-        # The question's cursor blinks at the VGA's rate: its cell alone changes.
+        # The question's cursor blinks at the VGA's rate: its cell alone
+        # changes, drawn by the page without waking the reader.
+        waits = self.browser.evaluate("Module.page.state.waits")
         shown = self.canvas()
         deadline = time.monotonic() + 1.0
         while self.canvas() == shown and time.monotonic() < deadline:
             time.sleep(0.02)
         self.assertLess(time.monotonic(), deadline, "the cursor does not blink")
+        self.assertEqual(self.browser.evaluate("Module.page.state.waits"), waits)
         self.type("SN")
         self.assertCanvasEqualsShot(self.native_shot("'S' 'N'", options=["--seed=7"]), "top-menu")
 

@@ -63,6 +63,7 @@
 
   function showMessage(text, button) {
     canvas.hidden = true;
+    blink.hidden = true;
     message.hidden = false;
     message.textContent = text;
     if (button) {
@@ -190,11 +191,24 @@
     fit();
   }
 
-  // What blinks is drawn here, from the phases the frontend rendered, on a
-  // timer that does not wake the reader.
+  // What blinks (the cursor, blinking cells) is drawn by the browser, not by
+  // the reader and not by a timer: the phases the frontend rendered, cut to
+  // the box where they differ, lie side by side on a strip behind a window
+  // one phase wide, and an animation of steps moves the strip on each blink
+  // edge. The compositor runs that animation by itself (nothing runs while
+  // the page is hidden).
   const FRAME_MS = 1000 / 70;
+  const blink = document.createElement('div');
+  blink.id = 'blink';
+  blink.hidden = true;
+  blink.style.cssText = 'position: absolute; overflow: hidden; pointer-events: none;';
+  const strip = document.createElement('canvas');
+  strip.style.cssText = 'display: block; height: 100%; will-change: transform;' +
+                        ' image-rendering: pixelated; image-rendering: crisp-edges;';
+  blink.appendChild(strip);
+  document.body.appendChild(blink);
   let phases = null;
-  let blinkTimer = null;
+  let stepping = null;
 
   function present(rgba, width, height, count, step, first, now) {
     if (state.firstPresent === null) state.firstPresent = performance.now();
@@ -208,29 +222,64 @@
     for (let i = 0; i < count; i++) {
       images.push(new ImageData(rgba.slice(i * size, (i + 1) * size), width, height));
     }
-    phases = { images, step, first, now, at: performance.now(), shown: -1 };
-    drawPhase();
+    context.putImageData(images[0], 0, 0);
+    const box = changedBox(images, width, height);
+    phases = box ? { box, count } : null;
+    if (stepping) stepping.cancel();
+    stepping = null;
+    if (!box) {
+      blink.hidden = true;
+      return;
+    }
+    strip.width = box.width * count;
+    strip.height = box.height;
+    const stripContext = strip.getContext('2d');
+    for (let i = 0; i < count; i++) {
+      stripContext.putImageData(images[i], i * box.width - box.x, -box.y, box.x, box.y, box.width,
+                                box.height);
+    }
+    placeBlink();
+    const cycle = count * step;
+    const into = (((now - first) % cycle) + cycle) % cycle;
+    stepping = strip.animate([{ transform: 'translateX(0)' }, { transform: 'translateX(-100%)' }],
+                             { duration: cycle * FRAME_MS, delay: -into * FRAME_MS,
+                               iterations: Infinity, easing: 'steps(' + count + ', end)' });
   }
 
-  function drawPhase() {
-    clearTimeout(blinkTimer);
-    blinkTimer = null;
-    if (!phases) return;
-    const count = phases.images.length;
-    let index = 0;
-    let waitMs = -1;
-    if (count > 1) {
-      const frame = phases.now + (performance.now() - phases.at) / FRAME_MS;
-      const steps = Math.floor((frame - phases.first) / phases.step);
-      index = ((steps % count) + count) % count;
-      waitMs = (phases.first + (steps + 1) * phases.step - frame) * FRAME_MS;
+  // The window over the screen's canvas, where the box lies on it.
+  function placeBlink() {
+    blink.hidden = !phases || canvas.hidden;
+    if (blink.hidden) return;
+    const box = phases.box;
+    const place = canvas.getBoundingClientRect();
+    const scaleX = place.width / canvas.width, scaleY = place.height / canvas.height;
+    blink.style.left = window.scrollX + place.left + box.x * scaleX + 'px';
+    blink.style.top = window.scrollY + place.top + box.y * scaleY + 'px';
+    blink.style.width = box.width * scaleX + 'px';
+    blink.style.height = box.height * scaleY + 'px';
+    strip.style.width = box.width * phases.count * scaleX + 'px';
+  }
+
+  // The box around every pixel that differs between the phases (the
+  // cursor's cell, the blinking cells).
+  function changedBox(images, width, height) {
+    if (images.length < 2) return null;
+    const base = new Uint32Array(images[0].data.buffer);
+    let left = width, top = height, right = -1, bottom = -1;
+    for (let i = 1; i < images.length; i++) {
+      const other = new Uint32Array(images[i].data.buffer);
+      for (let y = 0; y < height; y++) {
+        const row = y * width;
+        for (let x = 0; x < width; x++) {
+          if (base[row + x] === other[row + x]) continue;
+          if (x < left) left = x;
+          if (x > right) right = x;
+          if (y < top) top = y;
+          if (y > bottom) bottom = y;
+        }
+      }
     }
-    if (index !== phases.shown) {
-      context.putImageData(phases.images[index], 0, 0);
-      phases.shown = index;
-    }
-    // A hidden page blinks for nobody; it starts again when shown.
-    if (waitMs >= 0 && !document.hidden) blinkTimer = setTimeout(drawPhase, Math.ceil(waitMs));
+    return right < 0 ? null : { x: left, y: top, width: right - left + 1, height: bottom - top + 1 };
   }
 
   // --- The bell ----------------------------------------------------------
@@ -414,6 +463,8 @@
   // --- The page around it ------------------------------------------------
 
   window.addEventListener('resize', fit);
+  window.addEventListener('resize', placeBlink);
+  document.addEventListener('fullscreenchange', placeBlink);
   document.addEventListener('fullscreenchange', fit);
   document.getElementById('fullscreen').addEventListener('click', () => {
     if (document.fullscreenElement) {
@@ -432,11 +483,7 @@
   }
 
   document.addEventListener('visibilitychange', () => {
-    if (!document.hidden) {
-      drawPhase();
-      return;
-    }
-    if (!running) return;
+    if (!document.hidden || !running) return;
     Promise.all(storage.SAVED.map(refreshSaved)).then(() => {
       if (running) checkpoint();
     });
