@@ -43,7 +43,8 @@ TEST(Setup, TestingInstallsEverythingRunningDoesAndItsOwnTools) {
 }
 
 // The browser build needs emscripten, which running natively does not; the
-// tests build it, so they install it too.
+// tests build it, so they install it too. Its benchmark (bench/web_bench.py)
+// drives a browser, so the browser comes with it.
 TEST(Setup, TheBrowserBuildAddsItsToolchainToRunning) {
   std::set<std::string> run = Packages("run");
   std::set<std::string> web = Packages("web");
@@ -54,7 +55,10 @@ TEST(Setup, TheBrowserBuildAddsItsToolchainToRunning) {
     EXPECT_TRUE(web.count(name)) << name;
     EXPECT_TRUE(test.count(name)) << name;
   }
-  EXPECT_FALSE(web.count("chromium"));
+  for (const char* name : {"chromium", "python3-websocket"}) {
+    EXPECT_FALSE(run.count(name)) << name;
+    EXPECT_TRUE(web.count(name)) << name;
+  }
 }
 
 TEST(Setup, UnknownJobIsAUsageError) {
