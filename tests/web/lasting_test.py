@@ -14,7 +14,8 @@ import time
 import unittest
 
 from browser import Browser, Server
-from support import TOOL, WEB_FILES, PageTest, fresh_issue, native_run
+from firefox import Firefox
+from support import TOOL, WEB_FILES, PageTest, fresh_issue, native_run, rgb_of_png
 
 ALT, CTRL = 1, 2
 SAVES = "/read/index.html:ZARA10.KJL"
@@ -133,6 +134,25 @@ class SingleFile(PageTest):
         result = native_run(issue, "Alt-F3\nshot '%s'\n" % shot, ["S", "N"])
         with open(shot, "rb") as f:
             self.assertCanvasEqualsShot(f.read(), "single-bookmark")
+
+
+class FirefoxSingleFile(PageTest):
+    """The single file from file:// in Firefox, with no preference changed."""
+
+    def test_the_single_file_in_firefox(self):
+        single = os.path.join(self.work, "issue.html")
+        subprocess.run([TOOL, "export", "--web", "--single-file", "--web-files", WEB_FILES,
+                        fresh_issue(os.path.join(self.work, "single-issue")), single], check=True)
+        firefox = Firefox()
+        try:
+            for args, name in (("S+V", "title-picture"), ("S+N", "top-menu")):
+                firefox.navigate("file://" + single + "?args=%s&seed=7&scale=1&embed=1" % args)
+                firefox.wait_for("window.Module && Module.page && Module.page.state.waiting")
+                expected = rgb_of_png(self.native_shot("", args=args.split("+"),
+                                                       options=["--seed=7"]))
+                self.assertEqual(rgb_of_png(firefox.screenshot(720, 400)), expected, name)
+        finally:
+            firefox.close()
 
 
 class Lasting(PageTest):

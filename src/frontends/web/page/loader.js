@@ -237,13 +237,6 @@
     });
   }
 
-  // The number of listed files, and how many of them could be had so far.
-  function counts() {
-    let absent = 0;
-    for (const entry of files.values()) if (entry.state === 'absent') absent++;
-    return { listed: files.size, absent };
-  }
-
-  Module['loader'] = { ISSUE, single, program, openIssue, makeFolders, pending, prepare, absence, prefetch,
-                       counts };
+  Module['loader'] = { ISSUE, single, program, openIssue, makeFolders, pending, prepare, absence,
+                       prefetch };
 })();

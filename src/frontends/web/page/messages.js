@@ -26,10 +26,6 @@
                                 'loaded (' + what + '). Check the connection and try again; ' +
                                 'should it go on, manifest.json is missing from the published ' +
                                 'issue.',
-      noFiles: (count, what) => 'None of the issue\'s ' + count + ' files could be fetched (' +
-                                what + '). Check the connection and try again; should it go ' +
-                                'on, the folders DAT and GFX are missing from the published ' +
-                                'issue.',
       fileMissing: (name) => name + ' is missing from the published issue; the reader goes ' +
                              'on without it.',
       fileUnreachable: (name, what) => name + ' could not be fetched (' + what + '); the ' +

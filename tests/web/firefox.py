@@ -1,0 +1,98 @@
+"""Headless Firefox driven through WebDriver BiDi (its remote protocol):
+enough for the browser tests to open a page and look at it."""
+
+import base64
+import json
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+
+import websocket
+
+FIREFOX = shutil.which("firefox-esr") or "/usr/bin/firefox-esr"
+
+
+def _free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Firefox:
+    """One headless Firefox with one page."""
+
+    def __init__(self, width=720, height=400):
+        self.profile = tempfile.mkdtemp(prefix="zara10-firefox-")
+        port = _free_port()
+        self.process = subprocess.Popen(
+            [FIREFOX, "--headless", "--no-remote", "--profile", self.profile,
+             "--remote-debugging-port=%d" % port],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                self.socket = websocket.create_connection("ws://127.0.0.1:%d/session" % port,
+                                                          timeout=60, suppress_origin=True)
+                break
+            except OSError:
+                if time.monotonic() > deadline or self.process.poll() is not None:
+                    self.close()
+                    raise RuntimeError("firefox did not open its remote port")
+                time.sleep(0.1)
+        self.next_id = 0
+        self.call("session.new", capabilities={})
+        self.context = self.call("browsingContext.getTree")["contexts"][0]["context"]
+        self.call("browsingContext.setViewport", context=self.context,
+                  viewport={"width": width, "height": height})
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                if message.get("type") == "error":
+                    raise RuntimeError("%s: %s" % (method, message))
+                return message["result"]
+
+    def navigate(self, url):
+        self.call("browsingContext.navigate", context=self.context, url=url, wait="complete")
+
+    def evaluate(self, expression):
+        result = self.call("script.evaluate", expression=expression, awaitPromise=True,
+                           target={"context": self.context})
+        if result.get("type") == "exception":
+            raise RuntimeError("page: %s" % result.get("exceptionDetails"))
+        return result["result"].get("value")
+
+    def wait_for(self, expression, timeout=20):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                if self.evaluate(expression):
+                    return
+            except RuntimeError:
+                pass
+            time.sleep(0.05)
+        raise AssertionError("timed out waiting for: %s" % expression)
+
+    def screenshot(self, width, height):
+        result = self.call("browsingContext.captureScreenshot", context=self.context,
+                           clip={"type": "box", "x": 0, "y": 0, "width": width, "height": height})
+        return base64.b64decode(result["data"])
+
+    def close(self):
+        try:
+            if getattr(self, "socket", None):
+                self.socket.close()
+        finally:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            shutil.rmtree(self.profile, ignore_errors=True)
