@@ -31,7 +31,7 @@
   let keyBuffer = 0;      // two strings for zara10_web_key
   let audio = null;
   let printedBytes = -1;
-  let leaving = false;    // the page goes: the shutdown's saves go to storage at once
+  let leaving = false;    // the page goes: nothing asynchronous finishes any more
   // Inside a call into the reader made while it is suspended (a save at a
   // hide, the shutdown at a close): nothing may suspend it again.
   let nested = 0;
@@ -134,7 +134,7 @@
     FS.rename = function (from, to) {
       rename.call(FS, from, to);
       const name = to.startsWith(ISSUE + '/') ? to.slice(ISSUE.length + 1) : '';
-      if (storage.isSaved(name)) storage.store(name, FS.readFile(to), leaving);
+      if (storage.isSaved(name)) storage.store(name, FS.readFile(to));
     };
   }
 
@@ -500,7 +500,6 @@
   // back-forward cache only saves: coming back, the reader goes on.
   window.addEventListener('pagehide', (event) => {
     if (!running) return;
-    // Stored as a closing tab stores: a page in the cache may never return.
     leaving = true;
     if (event.persisted) {
       checkpoint();

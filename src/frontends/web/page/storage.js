@@ -10,7 +10,7 @@
   const SAVED = ['ZARA10.CFG', 'ZARA10.KJL'];
   const saveKey = (name) => location.pathname + ':' + name;
   const localKey = (name) => 'zara10 ' + saveKey(name);
-  // Written as a tab closes (see store) and taken over at the next visit.
+  // What IndexedDB may not hold yet (see store).
   const journalKey = (name) => 'zara10 unsaved ' + saveKey(name);
   // Bumped at every store, so that other tabs (the storage event) read again.
   const stampKey = 'zara10 stored ' + location.pathname;
@@ -109,34 +109,31 @@
   // it; the same moment stores the whole file in one transaction, so the
   // browser holds the old file or the new one, never a part.
   //
-  // A transaction begun while the tab closes (leaving) is not carried out,
-  // so what the shutdown saves then goes to localStorage at once as well
-  // (one setItem, also whole or not at all).
-  function store(name, bytes, leaving) {
-    if (local && (leaving || !database)) {
+  // A transaction is carried out later, and not at all when the page goes
+  // first (a reload just after a save, a closing tab), so each store also
+  // goes to localStorage at once (one setItem, also whole or not at all),
+  // until IndexedDB holds it; the next visit takes over what is left there.
+  function store(name, bytes) {
+    const text = toText(bytes);
+    if (local) {
       try {
-        local.setItem(database ? journalKey(name) : localKey(name), toText(bytes));
-        // Now: a page that goes does not see its transaction end.
-        if (leaving) stamp();
+        local.setItem(database ? journalKey(name) : localKey(name), text);
+        stamp();
       } catch (error) {
         console.warn('zara10: ' + name + ' could not be kept: ' + error.message);
       }
     }
-    if (database) {
-      try {
-        const transaction = database.transaction('files', 'readwrite');
-        transaction.objectStore('files').put(bytes, saveKey(name));
-        transaction.oncomplete = () => {
-          // IndexedDB now holds something newer than a journal of an earlier close.
-          if (local && !leaving) local.removeItem(journalKey(name));
-          stamp();
-        };
-        transaction.onerror = () => console.warn('zara10: ' + name + ' could not be kept');
-      } catch (error) {
-        console.warn('zara10: ' + name + ' could not be kept: ' + error.message);
-      }
-    } else {
-      stamp();
+    if (!database) return;
+    try {
+      const transaction = database.transaction('files', 'readwrite');
+      transaction.objectStore('files').put(bytes, saveKey(name));
+      transaction.oncomplete = () => {
+        // Unless a later store put something newer there meanwhile.
+        if (local && local.getItem(journalKey(name)) === text) local.removeItem(journalKey(name));
+      };
+      transaction.onerror = () => console.warn('zara10: ' + name + ' could not be kept');
+    } catch (error) {
+      console.warn('zara10: ' + name + ' could not be kept: ' + error.message);
     }
   }
 
