@@ -96,4 +96,28 @@ TEST_F(BookmarksTest, AnUnchangedFileIsNotWrittenAgain) {
   EXPECT_EQ(dir_.Read(BookmarkFile).substr(0, 5), std::string("\x4D\xFB\xFF\xFF\xFF", 5));
 }
 
+// Another reader of the issue (a second window, a second browser tab) saved
+// since this one loaded: each slot this run did not change keeps what the
+// file holds now; a slot it changed is its own.
+TEST_F(BookmarksTest, ASaveKeepsTheSlotsAnotherReaderSavedMeanwhile) {
+  auto slot = [](uint8_t entry, char line) {
+    return std::string{static_cast<char>(entry), line, '\0', '\0', '\0'};
+  };
+  std::string empty = slot(0, 0);
+  // Slots 1-4 on disk at the load: 1 and 4 set.
+  dir_.Write(BookmarkFile, slot(11, 1) + empty + empty + slot(14, 4) + std::string(30, '\0'));
+  LoadBookmarks();
+  // The other reader: cleared 1, set 2 and 3, left 4.
+  dir_.Write(BookmarkFile, empty + slot(22, 2) + slot(23, 3) + slot(14, 4) + std::string(30, '\0'));
+  // This run: set 3 (over the other's), changed 4.
+  Bookmarks[3] = Bookmark{33, 3};
+  Bookmarks[4] = Bookmark{34, 4};
+  SaveBookmarks();
+  EXPECT_EQ(dir_.Read(BookmarkFile),
+            empty + slot(22, 2) + slot(33, 3) + slot(34, 4) + std::string(30, '\0'));
+  // What this run holds now is what the file holds.
+  EXPECT_EQ(Bookmarks[2].EntryIndex, 22);
+  EXPECT_EQ(Bookmarks[1].EntryIndex, 0);
+}
+
 }  // namespace
