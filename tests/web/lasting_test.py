@@ -234,7 +234,7 @@ class Lasting(PageTest):
             self.browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
 
     def test_back_then_forward_never_shows_the_end(self):
-        self.open("args=S+N")
+        self.open("embed=1&scale=1&args=S+N")
         self.press("Enter")
         self.browser.navigate(self.server.url + "read/manifest.json")
         self.browser.wait_for("document.readyState === 'complete'")
@@ -244,6 +244,9 @@ class Lasting(PageTest):
         self.settle()
         self.assertIsNone(self.browser.evaluate("Module.page.state.ended"))
         self.assertNotIn("has ended", self.browser.evaluate("document.body.innerText"))
+        # Kept in the cache (it saved as it went in): the reader goes on in its article.
+        if self.browser.evaluate("Module.page.state.checkpoints") > 0:
+            self.assertCanvasEqualsShot(self.native_shot("Enter", args=["S", "N"]), "came-back")
 
     def keys(self, tab, keys):
         for key, modifiers in keys:
