@@ -39,7 +39,7 @@ struct Case {
 
 TEST(KeyDecoder, KeysArriveAsTheBiosDeliversThem) {
   const std::vector<Case> cases = {
-      {"letters", "aZ", "97,0 90,0"},
+      {"letters, with the scan codes of their US keys", "aZ", "97,30 90,44"},
       {"enter", "\r", "13,28"},
       {"backspace as DEL", "\x7f", "8,14"},
       {"ctrl-c is the break key", "\x03", "3,46!"},
@@ -65,9 +65,9 @@ TEST(KeyDecoder, KeysArriveAsTheBiosDeliversThem) {
       {"alt letter", "\x1bx", "0,45"},
       {"Hungarian letters typed as UTF-8", "\xc5\x91\xc5\xb1\xc3\x8d\xc3\x81\xc3\xa9",
        "147,0 150,0 141,0 143,0 130,0"},
-      {"letters the code page lacks are dropped", "\xc5\x90x\xe2\x82\xac", "120,0"},
-      {"broken UTF-8 is dropped", "\xff\xc3(a", "40,0 97,0"},
-      {"unknown sequences vanish whole", "\x1b[99~\x1b[?1;2cq", "113,0"},
+      {"letters the code page lacks are dropped", "\xc5\x90x\xe2\x82\xac", "120,45"},
+      {"broken UTF-8 is dropped", "\xff\xc3(a", "40,10 97,30"},
+      {"unknown sequences vanish whole", "\x1b[99~\x1b[?1;2cq", "113,16"},
       {"a lone Esc", "\x1b", "27,1"},
       {"two Escs", "\x1b\x1b", "27,1 27,1"},
       {"esc and a control character", "\x1b\r", "27,1 13,28"},

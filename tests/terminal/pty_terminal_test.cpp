@@ -66,7 +66,7 @@ TEST(PtyTerminal, SilentTerminalStartsAndKeepsWhatWasTyped) {
   session.Write("x");  // while the frontend waits for answers
   ASSERT_TRUE(session.WaitFor("ABC", 0, 3000));
   EXPECT_TRUE(
-      session.WaitUntil([&] { return dir.Read("log").find("key 120 0") != std::string::npos; }));
+      session.WaitUntil([&] { return dir.Read("log").find("key 120 45") != std::string::npos; }));
   session.Write("q");
   EXPECT_EQ(session.WaitExit(), 0);
 }

@@ -118,7 +118,7 @@ void ExpectKeys(const std::string& options) {
       {{"C-F1", "C-F3", "C-F10"}, "key 0 94|key 0 96|key 0 103"},
       {{"M-F1", "M-F3", "M-F10"}, "key 0 104|key 0 106|key 0 113"},
       {{"Escape", "F3"}, "key 0 106"},
-      {{"-l", "aő"}, "key 97 0|key 147 0"},
+      {{"-l", "aő"}, "key 97 30|key 147 0"},
       {{"C-c"}, "key 3 46 break"},
   };
   ProbeSession probe(80, 25, "", options);
@@ -237,7 +237,7 @@ TEST(TermProbe, SmallTerminalShowsANoticeUntilResized) {
             "60×20. Press Esc to quit, or make the terminal larger (80×25");
   EXPECT_EQ(RightTrimmed(screen[2]), "shows every row).");
   probe.tmux().SendKeys({"x"});  // the program goes on underneath
-  EXPECT_EQ(probe.Events(1).at(0), "key 120 0");
+  EXPECT_EQ(probe.Events(1).at(0), "key 120 45");
   probe.tmux().Resize(80, 25);
   ASSERT_TRUE(probe.tmux().WaitForText("ABC"));
   EXPECT_EQ(probe.tmux().Screen().at(2), GlyphRows()[2]);

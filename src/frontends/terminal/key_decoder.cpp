@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "csi_numbers.h"
+#include "frontends/input_rules.h"
 #include "platform/codepage.h"
 
 namespace platform::terminal {
@@ -101,10 +102,19 @@ TermInput Key(BiosKey key) {
 }
 
 TermInput Key(PcKey key, uint8_t modifiers = 0) {
-  if (std::optional<BiosKey> code = KeyWithModifiers(key, modifiers)) return Key(*code);
-  // A combination the BIOS stores nothing for (Ctrl and Alt together)
-  // counts as the key with Alt, as terminals mostly mean Meta by it.
-  return Key(KeyWithModifiers(key, modifiers & ~kCtrl).value_or(BiosKey{}));
+  return Key(KeyWithModifiers(key, modifiers).value_or(BiosKey{}));
+}
+
+// A control code a terminal sends for Ctrl with a letter (1 for Ctrl-A).
+bool IsCtrlLetter(char byte) {
+  return byte >= 0x01 && byte <= 0x1A;
+}
+
+TermInput CtrlLetterKey(char byte, uint8_t modifiers) {
+  KeyStroke stroke;
+  stroke.place = static_cast<char>('a' + byte - 1);
+  stroke.held = modifiers;
+  return Key(StrokeKey(stroke).value_or(BiosKey{}));
 }
 
 }  // namespace
@@ -186,14 +196,13 @@ KeyDecoder::Step KeyDecoder::ParseAt(size_t pos) const {
     case 0x08:
       step.input = Key(PcKey::Backspace);
       break;
-    case 0x03:
-      step.input = Key(CtrlLetter('c', TypedScan('c')));
-      break;
     case 0x00:
       step.has_input = false;
       break;  // Ctrl-Space: no BIOS character
     default:
-      step.input = Key(BiosKey{byte, 0});
+      step.input = IsCtrlLetter(static_cast<char>(byte))
+                       ? CtrlLetterKey(static_cast<char>(byte), kCtrl)
+                       : Key(TypedKey(byte));
       break;
   }
   return step;
@@ -249,6 +258,12 @@ KeyDecoder::Step KeyDecoder::ParseEscape(size_t pos) const {
     step.length = 2;
     step.has_input = true;
     step.input = Key(*alt);
+  } else if (IsCtrlLetter(next) && next != 0x09 && next != 0x0D && next != 0x08 && next != 0x0A) {
+    // Esc before a control code: Ctrl and Alt with the letter, which the
+    // BIOS takes as Alt with it.
+    step.length = 2;
+    step.has_input = true;
+    step.input = CtrlLetterKey(next, kCtrl | kAlt);
   } else {
     // Esc and then something that is no sequence: two keys.
     step.length = 1;
@@ -383,7 +398,7 @@ KeyDecoder::Step KeyDecoder::ParseUtf8(size_t pos) const {
   step.length = length;
   if (std::optional<uint8_t> code = CodePageFromUnicode(ch); code && *code != 0) {
     step.has_input = true;
-    step.input = Key(BiosKey{*code, 0});
+    step.input = Key(TypedKey(*code));
   }
   return step;  // a character the code page lacks is dropped
 }

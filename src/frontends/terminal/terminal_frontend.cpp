@@ -266,16 +266,9 @@ void TerminalFrontend::Queue(const TermInput& input) {
       event.mouse_x = PointerUnits(input.column, painter_.left(), kGridColumns);
       event.mouse_y = PointerUnits(input.row, painter_.top(), kGridRows);
       event.buttons = input.buttons;
-      // Motion reports that pile up while the program is busy: only the
-      // latest position counts.
-      if (!queue_.empty() && queue_.back().kind == InputEvent::Kind::Mouse &&
-          queue_.back().buttons == event.buttons) {
-        queue_.back() = event;
-        return;
-      }
       break;
   }
-  queue_.push_back(event);
+  queue_.Push(event);
 }
 
 // A terminal cell (1-based) in driver units: 8 per cell, counted from the
@@ -302,12 +295,7 @@ bool TerminalFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
       ShowPicture(now_ms);
     }
     Decode(now_ms);
-    if (!queue_.empty()) {
-      event = queue_.front();
-      queue_.pop_front();
-      event.more = !queue_.empty();
-      return true;
-    }
+    if (queue_.Take(event)) return true;
     if (closed_) {
       event = InputEvent{};
       event.kind = InputEvent::Kind::Quit;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cell_painter.h"
+#include "frontends/event_queue.h"
 #include "frontends/frontends.h"
 #include "key_decoder.h"
 #include "picture_painter.h"
@@ -85,7 +86,7 @@ class TerminalFrontend : public Frontend {
   int picture_interval_ms_ = 40;
   CellGrid grid_{};
   std::string out_;
-  std::deque<InputEvent> queue_;
+  EventQueue queue_;
   bool closed_ = false;  // the terminal hung up
 };
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "frontends/event_queue.h"
 #include "frontends/frontends.h"
 #include "frontends/pointer_position.h"
 #include "frontends/render.h"
@@ -27,24 +28,10 @@ void zara10_page_yield();              // asynchronous: one turn of the browser'
 namespace platform {
 namespace {
 
-// A keyboard buffer holds 15 keys; the page keeps a few more so that a
-// burst typed during a fade is the BIOS's to drop, as on a PC.
-constexpr size_t kQueueLimit = 64;
-
-std::deque<InputEvent> queue;
+EventQueue queue;
 
 void Enqueue(const InputEvent& event) {
-  // Pointer moves replace a move still waiting: only the last position counts.
-  if (event.kind == InputEvent::Kind::Mouse && !queue.empty()) {
-    InputEvent& last = queue.back();
-    if (last.kind == InputEvent::Kind::Mouse && last.buttons == event.buttons) {
-      last.mouse_x = event.mouse_x;
-      last.mouse_y = event.mouse_y;
-      return;
-    }
-  }
-  if (queue.size() >= kQueueLimit && event.kind != InputEvent::Kind::Quit) return;
-  queue.push_back(event);
+  queue.Push(event);
 }
 
 class WebFrontend : public Frontend {
@@ -60,7 +47,7 @@ class WebFrontend : public Frontend {
   }
 
   bool WaitEvent(InputEvent& event, int timeout_ms) override {
-    if (queue.empty()) {
+    if (queue.Empty()) {
       // Even a poll that may not wait lets the page run: its events arrive
       // only between two turns of the browser's loop.
       if (timeout_ms == 0) {
@@ -69,10 +56,7 @@ class WebFrontend : public Frontend {
         zara10_page_wait(timeout_ms);
       }
     }
-    if (queue.empty()) return false;
-    event = queue.front();
-    queue.pop_front();
-    return true;
+    return queue.Take(event);
   }
 
   void Bell() override { zara10_page_bell(kBellFrequencyHz, kBellDurationMs); }
@@ -89,7 +73,7 @@ class WebFrontend : public Frontend {
 }  // namespace
 
 std::unique_ptr<Frontend> MakeWebFrontend(const FrontendOptions& options, std::string&) {
-  queue.clear();
+  queue.Clear();
   return std::make_unique<WebFrontend>(options);
 }
 

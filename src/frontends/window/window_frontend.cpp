@@ -7,6 +7,7 @@
 #include <deque>
 #include <vector>
 
+#include "frontends/event_queue.h"
 #include "frontends/frontend_module.h"
 #include "frontends/render.h"
 #include "sdl_bell.h"
@@ -80,7 +81,7 @@ class WindowFrontend : public Frontend {
   RgbImage image_;  // what the window shows, before scaling
   window::Bell bell_;
   window::FrameLog frame_log_;
-  std::deque<InputEvent> pending_;
+  EventQueue pending_;
   uint8_t buttons_ = 0;
 };
 
@@ -164,21 +165,19 @@ bool WindowFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
 }
 
 bool WindowFrontend::TakePending(InputEvent& event) {
-  if (pending_.empty()) return false;
-  event = pending_.front();
-  pending_.pop_front();
+  if (!pending_.Take(event)) return false;
   // Events already queued (keys typed together, a button with its motion)
   // are taken by the platform before the program goes on.
   SDL_PumpEvents();
-  event.more = !pending_.empty() ||
-               SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  event.more =
+      event.more || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
   return true;
 }
 
 void WindowFrontend::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      pending_.push_back(InputEvent{.kind = InputEvent::Kind::Quit});
+      pending_.Push(InputEvent{.kind = InputEvent::Kind::Quit});
       break;
     case SDL_WINDOWEVENT:
       HandleWindow(event.window);
@@ -189,17 +188,12 @@ void WindowFrontend::Handle(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       if (window::TextWanted(static_cast<uint16_t>(SDL_GetModState()))) {
-        for (const InputEvent& key : window::TextKeys(event.text.text)) pending_.push_back(key);
+        for (const InputEvent& key : window::TextKeys(event.text.text)) pending_.Push(key);
       }
       break;
-    case SDL_MOUSEMOTION: {
-      // Only the newest position matters; button events carry their own.
-      SDL_Event later;
-      SDL_PumpEvents();
-      if (SDL_PeepEvents(&later, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) break;
+    case SDL_MOUSEMOTION:
       PushMouse(event.motion.x, event.motion.y);
       break;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       uint8_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
@@ -228,14 +222,14 @@ void WindowFrontend::HandleKey(const SDL_KeyboardEvent& key) {
     return;
   }
   if (auto bios = window::KeyFromSdl(key.keysym.scancode, key.keysym.sym, key.keysym.mod)) {
-    pending_.push_back(*bios);
+    pending_.Push(*bios);
   }
 }
 
 void WindowFrontend::HandleWindow(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      pending_.push_back(InputEvent{.kind = InputEvent::Kind::Quit});
+      pending_.Push(InputEvent{.kind = InputEvent::Kind::Quit});
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
@@ -262,7 +256,7 @@ void WindowFrontend::PushMouse(int window_x, int window_y) {
   event.mouse_x = position.x;
   event.mouse_y = position.y;
   event.buttons = buttons_;
-  pending_.push_back(event);
+  pending_.Push(event);
 }
 
 // The video drivers of the display servers that are there. Left alone, SDL

@@ -131,7 +131,7 @@ void ShowArticlePicture(const Viewer& viewer) {
     PointerHidden hidden;
     CountedString<255> file_name;
     file_name.Assign(viewer.PicturePath.View());
-    ShowPicture(file_name, static_cast<uint8_t>(1 - DisplayScheme));
+    ShowPicture(file_name, InColour());
   }
   // The mode change has cleared the text screen.
   HideCursor();
