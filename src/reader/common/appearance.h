@@ -25,18 +25,3 @@ inline uint8_t MenuAlign = 0;
 constexpr uint8_t kCaptionBackdrop = 1;
 constexpr uint8_t kPatternBackdrop = 2;
 inline uint8_t BackdropKind = 0;
-
-enum class CharClass : uint8_t {
-  None,  // code 0 only
-  Lowercase,
-  Capitals,
-  Punctuation,
-  Digits,
-  Greek,
-  Frames,
-  Others,
-};
-
-CharClass ClassOfCode(uint8_t code);
-// Shades (176-178) and blocks (219-223): Others, coloured like Digits.
-bool IsShadeBlock(uint8_t code);

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "common/char_class.h"
 #include "common/state.h"
 #include "shell/settings.h"
 

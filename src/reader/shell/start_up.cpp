@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/printer.h"
+#include "platform/random.h"
 #include "screen/frame.h"
 #include "shell/bookmarks.h"
 #include "shell/catalogue.h"
