@@ -260,7 +260,7 @@ class Exporter {
   std::map<std::string, bool> exported_;
 };
 
-constexpr const char* kExportUsage = "export [--web [--web-files DIR]] ISSUE OUT";
+}  // namespace
 
 int RunExport(const std::vector<std::string>& args) {
   bool web = false;
@@ -279,7 +279,7 @@ int RunExport(const std::vector<std::string>& args) {
     }
   }
   if (paths.size() != 2 || (!web_files.empty() && !web)) {
-    std::fprintf(stderr, "usage: zara10-tool %s\n", kExportUsage);
+    std::fprintf(stderr, "usage: zara10-tool %s\n", UsageOf("export"));
     return kExitRefused;
   }
   std::error_code error;
@@ -299,10 +299,4 @@ int RunExport(const std::vector<std::string>& args) {
   return Exporter(paths[0], paths[1], web_files).Run() ? 0 : kExitFailed;
 }
 
-const ToolCommand kExport("export", kExportUsage,
-                          "a static HTML copy of the issue: menus, articles and pictures as PNG; "
-                          "with --web also the reader itself for a browser, in OUT/read/",
-                          RunExport);
-
-}  // namespace
 }  // namespace tool

@@ -73,7 +73,9 @@ bool EncodePng(const PcxPicture& picture, std::string& out) {
   return true;
 }
 
-int Pcx2Png(const std::vector<std::string>& args) {
+}  // namespace
+
+int RunPcx2Png(const std::vector<std::string>& args) {
   if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return Usage();
   std::string header, error;
   platform::BeneathFd in;
@@ -112,10 +114,4 @@ int Pcx2Png(const std::vector<std::string>& args) {
   return 0;
 }
 
-const ToolCommand kPcx2Png("pcx2png", "pcx2png IN.PCX OUT.png",
-                           "a 256-colour PCX picture, decoded as the reader decodes it, to a "
-                           "320x200 palette PNG with the file's own palette",
-                           Pcx2Png);
-
-}  // namespace
 }  // namespace tool
