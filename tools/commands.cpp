@@ -6,9 +6,10 @@ namespace {
 constexpr ToolCommand kCommands[] = {
     {"check", "check DIR", "every problem of an issue directory, one line each; exit 1 when any",
      RunCheck},
-    {"export", "export [--web [--web-files DIR]] ISSUE OUT",
-     "a static HTML copy of the issue: menus, articles and pictures as PNG; with --web also the "
-     "reader itself for a browser, in OUT/read/",
+    {"export", "export [--web [--web-files DIR] | --epub] ISSUE OUT",
+     "a static HTML copy of the issue: its contents, menus, articles and pictures as PNG; with "
+     "--web also the reader itself for a browser, in OUT/read/; with --epub an EPUB 3 book, the "
+     "file OUT",
      RunExport},
     {"pack", "pack [--wrap] [--transliterate] IN.txt OUT.DAT",
      "UTF-8 text to an article file; lists every character outside the code page, codes 0 and "
