@@ -55,18 +55,22 @@ std::string Link(const std::string& href, const std::string& text) {
 }
 
 // A page: the issue's name as the banner, the content as the main
-// landmark, the ways on from it as the navigation.
-std::string Page(const std::string& title, const std::string& main, const std::string& links) {
+// landmark (appended by the caller between the two halves), the ways on
+// from it as the navigation.
+std::string PageStart(const std::string& title) {
   std::string full_title = title == kIssueTitle ? title : title + " \xE2\x80\x93 " + kIssueTitle;
-  std::string page =
-      "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-      EscapeMarkup(full_title) + "</title>\n<style>" + kStyle +
-      "</style>\n</head>\n<body>\n<header><p>" + Link("index.html", kIssueTitle) +
-      "</p></header>\n<main>\n" + main + "</main>\n";
+  return "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+         EscapeMarkup(full_title) + "</title>\n<style>" + kStyle +
+         "</style>\n</head>\n<body>\n<header><p>" + Link("index.html", kIssueTitle) +
+         "</p></header>\n<main>\n";
+}
+
+std::string PageEnd(const std::string& links) {
+  std::string end = "</main>\n";
   if (!links.empty())
-    page += "<nav aria-label=\"Lapoz\xC3\xA1s\">\n<ul>\n" + links + "</ul>\n</nav>\n";
-  return page + "</body>\n</html>\n";
+    end += "<nav aria-label=\"Lapoz\xC3\xA1s\">\n<ul>\n" + links + "</ul>\n</nav>\n";
+  return end + "</body>\n</html>\n";
 }
 
 class Exporter {
@@ -145,7 +149,9 @@ class Exporter {
       pictures.push_back({path, ExportPicture(path) ? names_.For(path) : "",
                           PictureAlt(index, i, files.pictures.size())});
     }
-    std::string main = EntryBodyMarkup(index, has_text ? &text : nullptr, pictures);
+    std::string page = PageStart(EntryTitle(index));
+    AppendEntryBody(page, index, has_text ? &text : nullptr, pictures);
+    text = std::string();
     int group = MenuCatalogue[index].Group;
     std::string links = "<li>" + Link(GroupPage(group), "Vissza: " + GroupTitle(group)) + "</li>\n";
     if (place > 0) links += "<li>El\xC5\x91z\xC5\x91: " + EntryLink(order_[place - 1]) + "</li>\n";
@@ -157,7 +163,8 @@ class Exporter {
       links += "<li>" + Link(ReaderLink(index), "Megnyit\xC3\xA1s az olvas\xC3\xB3programban") +
                "</li>\n";
     }
-    return Write(EntryPage(index), Page(EntryTitle(index), main, links));
+    page += PageEnd(links);
+    return Write(EntryPage(index), page);
   }
 
   // The table of contents: the menus' tree in menu order, each entry a
@@ -208,7 +215,7 @@ class Exporter {
       }
       links += "<li>" + Link("index.html#tartalom", "Tartalomjegyz\xC3\xA9k") + "</li>\n";
     }
-    return Write(GroupPage(group), Page(heading, main, links));
+    return Write(GroupPage(group), PageStart(heading) + main + PageEnd(links));
   }
 
   std::string dir_, out_, web_files_;

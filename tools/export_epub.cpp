@@ -49,15 +49,18 @@ constexpr const char* kSummary =
     "issue. Pictures are given only by their titles as text alternatives: they have no longer "
     "descriptions. There is no sound, motion or flashing.";
 
-std::string XhtmlDocument(const std::string& title, const std::string& body) {
+// A content document: its start, the body (appended by the caller, so
+// that a long article is held once more at most), then kXhtmlEnd.
+std::string XhtmlStart(const std::string& title) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n"
          "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\""
          " lang=\"hu\" xml:lang=\"hu\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
          EscapeMarkup(title) +
          "</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\"/>\n</head>\n"
-         "<body>\n" +
-         body + "</body>\n</html>\n";
+         "<body>\n";
 }
+
+constexpr const char* kXhtmlEnd = "</body>\n</html>\n";
 
 std::string EntryDocument(int index) {
   return "entry" + std::to_string(index) + ".xhtml";
@@ -176,7 +179,8 @@ class EpubExporter {
               "\" width=\"640\" height=\"400\"/></p>\n";
       break;
     }
-    Add("cover.xhtml", XhtmlDocument(kIssueTitle, body + "</section>\n"), "cover", kXhtml, "");
+    Add("cover.xhtml", XhtmlStart(kIssueTitle) + body + "</section>\n" + kXhtmlEnd, "cover", kXhtml,
+        "");
   }
 
   bool AddEntry(int index) {
@@ -188,10 +192,12 @@ class EpubExporter {
       pictures.push_back({files.pictures[i], Picture(files.pictures[i]),
                           PictureAlt(index, i, files.pictures.size())});
     }
-    std::string body = EntryBodyMarkup(index, has_text ? &text : nullptr, pictures);
-    text.clear();
+    std::string document = XhtmlStart(EntryTitle(index));
+    AppendEntryBody(document, index, has_text ? &text : nullptr, pictures);
+    text = std::string();
+    document += kXhtmlEnd;
     std::string id = "entry" + std::to_string(index);
-    if (!Add(EntryDocument(index), XhtmlDocument(EntryTitle(index), body), id, kXhtml, "")) {
+    if (!Add(EntryDocument(index), document, id, kXhtml, "")) {
       return false;
     }
     spine_.push_back(id);
@@ -242,7 +248,7 @@ class EpubExporter {
               EscapeMarkup(EntryTitle(*first)) + "</a></li>\n";
     }
     body += "</ol>\n</nav>\n";
-    return XhtmlDocument(contents, body);
+    return XhtmlStart(contents) + body + kXhtmlEnd;
   }
 
   static std::string Meta(const std::string& property, const std::string& value) {

@@ -72,7 +72,12 @@ bool ReadArticle(int fd, std::string& text) {
 
 std::string EscapeMarkup(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
+  AppendEscaped(out, text);
+  return out;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  out.reserve(out.size() + text.size());
   for (char c : text) {
     switch (c) {
       case '&':
@@ -91,7 +96,6 @@ std::string EscapeMarkup(std::string_view text) {
         out += c;
     }
   }
-  return out;
 }
 
 std::string EntryTitle(int index) {
@@ -211,29 +215,31 @@ std::string ReaderLink(int index) {
   return "read/index.html#entry=" + std::to_string(index);
 }
 
-std::string EntryBodyMarkup(int index, const std::string* text,
-                            const std::vector<PictureMarkup>& pictures) {
-  std::string body = "<h1>" + EscapeMarkup(EntryTitle(index)) + "</h1>\n";
+void AppendEntryBody(std::string& out, int index, const std::string* text,
+                     const std::vector<PictureMarkup>& pictures) {
+  out += "<h1>";
+  AppendEscaped(out, EntryTitle(index));
+  out += "</h1>\n";
   EntryFiles files = FilesOf(index);
   if (!files.article.empty()) {
     if (text) {
       // Focusable, so that a line wider than the screen can be scrolled
       // to from the keyboard as well.
-      body += "<pre class=\"article\" tabindex=\"0\">" + EscapeMarkup(*text) + "</pre>\n";
+      out += "<pre class=\"article\" tabindex=\"0\">";
+      AppendEscaped(out, *text);
+      out += "</pre>\n";
     } else {
-      body += "<p class=\"missing\">(Hi\xC3\xA1nyzik: " + EscapeMarkup(files.article) + ")</p>\n";
+      out += "<p class=\"missing\">(Hi\xC3\xA1nyzik: " + EscapeMarkup(files.article) + ")</p>\n";
     }
   }
   for (const PictureMarkup& picture : pictures) {
     if (picture.src.empty()) {
-      body +=
-          "<p class=\"missing\">(Hi\xC3\xA1nyzik: " + EscapeMarkup(picture.dos_path) + ")</p>\n";
+      out += "<p class=\"missing\">(Hi\xC3\xA1nyzik: " + EscapeMarkup(picture.dos_path) + ")</p>\n";
     } else {
-      body += "<p class=\"picture\"><img src=\"" + EscapeMarkup(picture.src) + "\" alt=\"" +
-              EscapeMarkup(picture.alt) + "\" width=\"640\" height=\"400\"/></p>\n";
+      out += "<p class=\"picture\"><img src=\"" + EscapeMarkup(picture.src) + "\" alt=\"" +
+             EscapeMarkup(picture.alt) + "\" width=\"640\" height=\"400\"/></p>\n";
     }
   }
-  return body;
 }
 
 }  // namespace tool

@@ -17,6 +17,7 @@ inline constexpr const char* kIssueTitle = "Kvarn Ultra X.";
 // Text for markup: & < > and " as references, so it is safe as an
 // element's text and inside a quoted attribute, in HTML and in XML alike.
 std::string EscapeMarkup(std::string_view text);
+void AppendEscaped(std::string& out, std::string_view text);
 
 // A catalogue entry's title as UTF-8.
 std::string EntryTitle(int index);
@@ -96,11 +97,12 @@ struct PictureMarkup {
 // "../index.html#tartalom" the table of contents.
 std::string ReaderLink(int index);
 
-// An entry's page body, the same in both exports: its title as the level-1
-// heading, the article's lines pre-formatted (so drawings made of
-// characters keep their shape; nullptr when the article is missing), then
-// its pictures, or a note for each one that is missing.
-std::string EntryBodyMarkup(int index, const std::string* text,
-                            const std::vector<PictureMarkup>& pictures);
+// An entry's page body, the same in both exports, appended to out (a page
+// being built, so that a long article is held once more at most): its
+// title as the level-1 heading, the article's lines pre-formatted (so
+// drawings made of characters keep their shape; nullptr when the article
+// is missing), then its pictures, or a note for each one that is missing.
+void AppendEntryBody(std::string& out, int index, const std::string* text,
+                     const std::vector<PictureMarkup>& pictures);
 
 }  // namespace tool

@@ -25,19 +25,23 @@ void Put32(std::string& out, uint32_t value) {
 }
 
 // Raw deflate (no zlib header), at the best compression: the same bytes
-// for the same input and zlib.
+// for the same input and zlib. Written in pieces, so that what it holds is
+// what it has made, not a bound as large as the input.
 bool Deflate(std::string_view in, std::string& out) {
   z_stream stream{};
   if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
     return false;
   }
-  out.resize(deflateBound(&stream, in.size()));
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
   stream.avail_in = static_cast<uInt>(in.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  int result = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
+  char piece[65536];
+  int result = Z_OK;
+  while (result == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(piece);
+    stream.avail_out = sizeof piece;
+    result = deflate(&stream, Z_FINISH);
+    out.append(piece, sizeof piece - stream.avail_out);
+  }
   deflateEnd(&stream);
   return result == Z_STREAM_END;
 }
@@ -61,7 +65,7 @@ bool ZipWriter::Fail(const std::string& why) {
   return false;
 }
 
-bool ZipWriter::Put(const std::string& bytes) {
+bool ZipWriter::Put(std::string_view bytes) {
   if (!error_.empty()) return false;
   if (offset_ + bytes.size() > kMaxOffset) return Fail("larger than a zip file can be (4 GiB)");
   if (!out_.Write(bytes)) return Fail(out_.error());
@@ -94,7 +98,7 @@ bool ZipWriter::Add(std::string_view name, std::string_view bytes, bool deflate)
   Put16(header, static_cast<uint32_t>(entry.name.size()));
   Put16(header, 0);  // no extra field
   header += entry.name;
-  if (!Put(header) || !Put(std::string(data))) return false;
+  if (!Put(header) || !Put(data)) return false;
   entries_.push_back(std::move(entry));
   return true;
 }

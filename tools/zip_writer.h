@@ -36,7 +36,7 @@ class ZipWriter {
     uint16_t method;
     uint32_t crc, compressed, size, offset;
   };
-  bool Put(const std::string& bytes);
+  bool Put(std::string_view bytes);
   bool Fail(const std::string& why);
 
   OutputFile& out_;
