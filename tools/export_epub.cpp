@@ -57,10 +57,10 @@ std::string XhtmlStart(const std::string& title) {
          " lang=\"hu\" xml:lang=\"hu\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
          EscapeMarkup(title) +
          "</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\"/>\n</head>\n"
-         "<body>\n";
+         "<body>\n<main>\n";
 }
 
-constexpr const char* kXhtmlEnd = "</body>\n</html>\n";
+constexpr const char* kXhtmlEnd = "</main>\n</body>\n</html>\n";
 
 std::string EntryDocument(int index) {
   return "entry" + std::to_string(index) + ".xhtml";

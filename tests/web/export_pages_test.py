@@ -3,7 +3,7 @@ in headless Chromium as a phone (390x844, touch) and as a desktop window.
 axe-core finds nothing wrong on any page; no page is wider than a phone; an
 article's lines keep a readable size and scroll inside their block; every
 entry's page links to the same entry in the reader page and back to its
-menu."""
+menu. The EPUB's documents, opened as pages, pass axe-core as well."""
 
 import glob
 import os
@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+import zipfile
 
 from axe import check_page, describe, load
 from browser import Browser, Server
@@ -38,6 +39,14 @@ class ExportedPages(unittest.TestCase):
         subprocess.run([TOOL, "export", "--web", "--web-files", web, ISSUE, cls.out],
                        check=True, stderr=subprocess.DEVNULL)
         cls.pages = sorted(os.path.basename(p) for p in glob.glob(os.path.join(cls.out, "*.html")))
+        # The book beside the pages, unpacked: its documents under book/EPUB/.
+        epub = os.path.join(cls.work, "issue.epub")
+        subprocess.run([TOOL, "export", "--epub", ISSUE, epub], check=True,
+                       stderr=subprocess.DEVNULL)
+        with zipfile.ZipFile(epub) as book:
+            book.extractall(os.path.join(cls.out, "book"))
+        cls.documents = sorted(name for name in zipfile.ZipFile(epub).namelist()
+                               if name.endswith(".xhtml"))
         cls.server = Server(cls.out)
         cls.browser = Browser(*DESKTOP)
 
@@ -55,6 +64,14 @@ class ExportedPages(unittest.TestCase):
                 with self.subTest(page=page, width=width):
                     found = check_page(self.browser, self.server.url + page)
                     self.assertEqual(found, [], describe(found))
+
+    def test_axe_finds_no_violation_in_the_books_documents(self):
+        self.assertGreater(len(self.documents), 40)
+        self.browser.resize(*PHONE, touch=True)
+        for document in self.documents:
+            with self.subTest(document=document):
+                found = check_page(self.browser, self.server.url + "book/" + document)
+                self.assertEqual(found, [], describe(found))
 
     def test_a_phone_reads_every_page_without_zooming(self):
         self.browser.resize(*PHONE, touch=True)
