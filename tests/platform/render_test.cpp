@@ -146,18 +146,19 @@ TEST(Render, CursorCoversItsScanLinesInTheForeground) {
   screen.display.cursor_visible = true;
   screen.display.cursor_row = 10;
   screen.display.cursor_column = 20;
-  screen.display.cursor_start = 6;
-  screen.display.cursor_end = 7;
+  screen.display.cursor_start = 13;  // what the mode set's 06h/07h shows
+  screen.display.cursor_end = 14;
   RgbImage image = RenderText(screen.display, 9);
-  EXPECT_EQ(CellPixel(image, 10, 20, 0, 11), Colour(1));
-  EXPECT_EQ(CellPixel(image, 10, 20, 0, 12), Colour(14));
-  EXPECT_EQ(CellPixel(image, 10, 20, 8, 15), Colour(14));
+  EXPECT_EQ(CellPixel(image, 10, 20, 0, 12), Colour(1));
+  EXPECT_EQ(CellPixel(image, 10, 20, 0, 13), Colour(14));
+  EXPECT_EQ(CellPixel(image, 10, 20, 8, 14), Colour(14));
+  EXPECT_EQ(CellPixel(image, 10, 20, 8, 15), Colour(1));
 
   screen.display.frame = 8;  // off phase
-  EXPECT_EQ(CellPixel(RenderText(screen.display, 9), 10, 20, 0, 12), Colour(1));
+  EXPECT_EQ(CellPixel(RenderText(screen.display, 9), 10, 20, 0, 13), Colour(1));
   screen.display.frame = 0;
-  screen.display.cursor_start = 0x26;  // the hide bit
-  EXPECT_EQ(CellPixel(RenderText(screen.display, 9), 10, 20, 0, 12), Colour(1));
+  screen.display.cursor_start = 0x2D;  // the hide bit
+  EXPECT_EQ(CellPixel(RenderText(screen.display, 9), 10, 20, 0, 13), Colour(1));
 }
 
 TEST(Render, MonochromeAdapterShowsAttributesAsAnMdaDoes) {
