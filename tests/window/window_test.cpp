@@ -109,24 +109,29 @@ TEST_F(WindowTest, TextEqualsTheRendererPixelForPixel) {
   }
 }
 
-TEST_F(WindowTest, GraphicsIsDoubledAndCentredWithItsPalette) {
-  Open();
-  std::vector<uint8_t> pixels(platform::kVgaPixelBytes), dac(platform::kDacBytes);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 320 ^ i / 320);
-  for (size_t i = 0; i < dac.size(); ++i) dac[i] = static_cast<uint8_t>(i * 5 % 64);
-  DisplayState display;
-  display.graphics = true;
-  display.vga_pixels = pixels.data();
-  display.dac = dac.data();
-  frontend_->Present(display);
-  test::Picture picture = FromRgb(platform::RenderGraphics(display));
-  test::Picture expected = test::Scaled(picture, 2, 2, 720, 400);
-  EXPECT_EQ(test::DifferentPixels(Shown(expected), expected), 0);
-  // A fade step: the same pixels, another palette.
-  for (uint8_t& c : dac) c = static_cast<uint8_t>(c / 2);
-  frontend_->Present(display);
-  expected = test::Scaled(FromRgb(platform::RenderGraphics(display)), 2, 2, 720, 400);
-  EXPECT_EQ(test::DifferentPixels(Shown(expected), expected), 0);
+TEST_F(WindowTest, GraphicsFillsTheTextFrameWithItsPalette) {
+  for (int cell_width : {9, 8}) {
+    SCOPED_TRACE(cell_width);
+    Open(cell_width);
+    std::vector<uint8_t> pixels(platform::kVgaPixelBytes), dac(platform::kDacBytes);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 320 ^ i / 320);
+    for (size_t i = 0; i < dac.size(); ++i) dac[i] = static_cast<uint8_t>(i * 5 % 64);
+    DisplayState display;
+    display.graphics = true;
+    display.vga_pixels = pixels.data();
+    display.dac = dac.data();
+    frontend_->Present(display);
+    int width = cell_width * 80;
+    test::Picture expected =
+        test::Presented(FromRgb(platform::RenderGraphics(display)), cell_width, width, 400);
+    EXPECT_EQ(test::DifferentPixels(Shown(expected), expected), 0);
+    // A fade step: the same pixels, another palette.
+    for (uint8_t& c : dac) c = static_cast<uint8_t>(c / 2);
+    frontend_->Present(display);
+    expected = test::Presented(FromRgb(platform::RenderGraphics(display)), cell_width, width, 400);
+    EXPECT_EQ(test::DifferentPixels(Shown(expected), expected), 0);
+    frontend_.reset();
+  }
 }
 
 TEST_F(WindowTest, ResizedWindowScalesByWholeNumbersInBlack) {
