@@ -16,22 +16,26 @@ struct Tap {
   uint32_t weight;
 };
 struct Axis {
-  uint32_t total = 1;                  // what each target pixel's weights add up to
-  std::vector<std::vector<Tap>> taps;  // per target pixel
+  uint32_t total = 1;     // what each target pixel's weights add up to
+  std::vector<Tap> taps;  // all target pixels' taps, in order
+  std::vector<int> from;  // target pixel j's taps: taps[from[j] .. from[j + 1])
+  const Tap* begin(int j) const { return taps.data() + from[j]; }
+  const Tap* end(int j) const { return taps.data() + from[j + 1]; }
 };
 
 Axis AxisOf(int source, int target) {
   Axis axis;
   axis.total = static_cast<uint32_t>(source);
-  axis.taps.resize(static_cast<size_t>(target));
+  axis.from.reserve(static_cast<size_t>(target) + 1);
   for (int j = 0; j < target; ++j) {
+    axis.from.push_back(static_cast<int>(axis.taps.size()));
     int64_t from = int64_t{j} * source, to = int64_t{j + 1} * source;
     for (int64_t i = from / target; i * target < to && i < source; ++i) {
       int64_t overlap = std::min(to, (i + 1) * target) - std::max(from, i * target);
-      if (overlap > 0)
-        axis.taps[j].push_back({static_cast<int>(i), static_cast<uint32_t>(overlap)});
+      if (overlap > 0) axis.taps.push_back({static_cast<int>(i), static_cast<uint32_t>(overlap)});
     }
   }
+  axis.from.push_back(static_cast<int>(axis.taps.size()));
   return axis;
 }
 
@@ -75,16 +79,16 @@ void ScaleRowsByArea(const RgbImage& image, int width, int height, int first, in
   Axis down = AxisOf(image.height, height);
   // The source rows these target rows use, each resampled across once,
   // unrounded (sums of weight * value).
-  int top = down.taps[first].front().index;
-  int bottom = down.taps[end - 1].back().index + 1;
+  int top = down.begin(first)->index;
+  int bottom = (down.end(end - 1) - 1)->index + 1;
   std::vector<uint32_t> wide(static_cast<size_t>(bottom - top) * width * 3, 0);
   for (int y = top; y < bottom; ++y) {
     const uint8_t* source = &image.pixels[static_cast<size_t>(y) * image.width * 3];
     uint32_t* target = &wide[static_cast<size_t>(y - top) * width * 3];
     for (int x = 0; x < width; ++x, target += 3) {
-      for (const Tap& tap : across.taps[x]) {
-        const uint8_t* pixel = source + static_cast<size_t>(tap.index) * 3;
-        for (int c = 0; c < 3; ++c) target[c] += tap.weight * pixel[c];
+      for (const Tap* tap = across.begin(x); tap != across.end(x); ++tap) {
+        const uint8_t* pixel = source + static_cast<size_t>(tap->index) * 3;
+        for (int c = 0; c < 3; ++c) target[c] += tap->weight * pixel[c];
       }
     }
   }
@@ -92,9 +96,9 @@ void ScaleRowsByArea(const RgbImage& image, int width, int height, int first, in
   std::vector<uint32_t> sum(row_bytes);
   for (int row = first; row < end; ++row) {
     std::fill(sum.begin(), sum.end(), 0);
-    for (const Tap& tap : down.taps[row]) {
-      const uint32_t* line = &wide[static_cast<size_t>(tap.index - top) * width * 3];
-      for (size_t i = 0; i < row_bytes; ++i) sum[i] += tap.weight * line[i];
+    for (const Tap* tap = down.begin(row); tap != down.end(row); ++tap) {
+      const uint32_t* line = &wide[static_cast<size_t>(tap->index - top) * width * 3];
+      for (size_t i = 0; i < row_bytes; ++i) sum[i] += tap->weight * line[i];
     }
     uint8_t* to = &out[(row - first) * row_bytes];
     for (size_t i = 0; i < row_bytes; ++i)
