@@ -6,6 +6,8 @@
 namespace platform {
 namespace {
 
+constexpr int64_t kLargestSource = int64_t{1} << 22;  // pixels: sums stay within 32 bits
+
 // One target pixel's share of the source along one axis: source pixel i
 // spans [i * target, (i + 1) * target) and target pixel j spans
 // [j * source, (j + 1) * source) in units of 1 / (source * target) of the
@@ -39,6 +41,23 @@ Axis AxisOf(int source, int target) {
   return axis;
 }
 
+// (x + d / 2) / d, rounded to nearest, for x <= 255 * d: a multiply and a
+// shift in place of a division, exact while x * d < 2^48 (d < 2^20; larger
+// divisors divide).
+class RoundingDivider {
+ public:
+  explicit RoundingDivider(uint32_t d)
+      : d_(d), inverse_(d < (1u << 20) ? ((uint64_t{1} << 48) + d - 1) / d : 0) {}
+  uint8_t operator()(uint32_t x) const {
+    uint64_t rounded = uint64_t{x} + d_ / 2;
+    return static_cast<uint8_t>(inverse_ ? (rounded * inverse_) >> 48 : rounded / d_);
+  }
+
+ private:
+  uint32_t d_;
+  uint64_t inverse_;
+};
+
 bool Empty(const RgbImage& image) {
   return image.width <= 0 || image.height <= 0;
 }
@@ -61,7 +80,11 @@ void ScaleRowsByArea(const RgbImage& image, int width, int height, int first, in
   first = std::clamp(first, 0, std::max(height, 0));
   end = std::clamp(end, first, std::max(height, 0));
   out.assign(static_cast<size_t>(width) * (end - first) * 3, 0);
-  if (Empty(image) || width <= 0 || first == end) return;
+  // Larger sources (beyond any screen) would overflow the sums: left black.
+  if (Empty(image) || width <= 0 || first == end ||
+      int64_t{image.width} * image.height > kLargestSource) {
+    return;
+  }
   const size_t row_bytes = static_cast<size_t>(width) * 3;
   if (width % image.width == 0 && height % image.height == 0) {
     // Whole multiples: each pixel repeated, nothing to weigh.
@@ -92,17 +115,23 @@ void ScaleRowsByArea(const RgbImage& image, int width, int height, int first, in
       }
     }
   }
-  const uint32_t total = across.total * down.total;
+  const RoundingDivider divide(across.total * down.total);
   std::vector<uint32_t> sum(row_bytes);
   for (int row = first; row < end; ++row) {
+    uint8_t* to = &out[(row - first) * row_bytes];
+    // A row that shows one source row alone, like the row above it: the same.
+    bool alone = down.end(row) - down.begin(row) == 1;
+    if (row > first && alone && down.end(row - 1) - down.begin(row - 1) == 1 &&
+        down.begin(row)->index == down.begin(row - 1)->index) {
+      std::memcpy(to, to - row_bytes, row_bytes);
+      continue;
+    }
     std::fill(sum.begin(), sum.end(), 0);
     for (const Tap* tap = down.begin(row); tap != down.end(row); ++tap) {
       const uint32_t* line = &wide[static_cast<size_t>(tap->index - top) * width * 3];
       for (size_t i = 0; i < row_bytes; ++i) sum[i] += tap->weight * line[i];
     }
-    uint8_t* to = &out[(row - first) * row_bytes];
-    for (size_t i = 0; i < row_bytes; ++i)
-      to[i] = static_cast<uint8_t>((sum[i] + total / 2) / total);
+    for (size_t i = 0; i < row_bytes; ++i) to[i] = divide(sum[i]);
   }
 }
 

@@ -44,7 +44,8 @@ constexpr FrameSize PresentedFrame(int cell_width, bool four_thirds) {
 // The monitor frame of a shot (as RenderDisplay draws it).
 RgbImage MonitorImage(const RgbImage& shot, int cell_width);
 
-// The image resampled to width x height by area (see above).
+// The image resampled to width x height by area (see above). Images of up
+// to 4M pixels (a screen is far less); a larger one gives black.
 RgbImage ScaleByArea(const RgbImage& image, int width, int height);
 
 // Rows first .. end - 1 of ScaleByArea(image, width, height), RGB, into
