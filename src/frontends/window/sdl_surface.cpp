@@ -35,6 +35,24 @@ void PackRow(const uint8_t* source, int width, const SDL_PixelFormat* format, ui
   }
 }
 
+// One image row repeated `factor` times across, in the surface's bytes: what
+// ScaleRowsByArea gives at a whole scale, without its copy in between.
+void PackRepeated(const uint8_t* source, int image_width, int factor, const SDL_PixelFormat* format,
+                  std::vector<uint8_t>& out) {
+  const int bytes = format->BytesPerPixel;
+  out.resize(static_cast<size_t>(image_width) * factor * bytes);
+  uint8_t* target = out.data();
+  uint8_t last_rgb[3] = {source[0], source[1], source[2]};
+  uint32_t pixel = Pack(format, source);
+  for (int x = 0; x < image_width; ++x, source += 3) {
+    if (std::memcmp(source, last_rgb, 3) != 0) {
+      std::memcpy(last_rgb, source, 3);
+      pixel = Pack(format, source);
+    }
+    for (int i = 0; i < factor; ++i, target += bytes) std::memcpy(target, &pixel, bytes);
+  }
+}
+
 }  // namespace
 
 void BlitRows(const RgbImage& image, int first_row, int end_row, const Rect& content,
@@ -50,15 +68,34 @@ void BlitRows(const RgbImage& image, int first_row, int end_row, const Rect& con
   rows.first = std::max(rows.first, -content.y);
   rows.end = std::min(rows.end, surface->h - content.y);
   if (rows.first >= rows.end) return;
+  auto place = [&](int row) {
+    return static_cast<uint8_t*>(surface->pixels) +
+           static_cast<size_t>(content.y + row) * surface->pitch +
+           static_cast<size_t>(std::max(content.x, 0)) * bytes;
+  };
+  if (content.width % image.width == 0 && content.height % image.height == 0) {
+    // A whole scale: each image row packed once, its rows copied.
+    int factor_x = content.width / image.width, factor_y = content.height / image.height;
+    std::vector<uint8_t> line;
+    int packed = -1;
+    for (int row = rows.first; row < rows.end; ++row) {
+      int source = row / factor_y;
+      if (source != packed) {
+        PackRepeated(&image.pixels[static_cast<size_t>(source) * image.width * 3], image.width,
+                     factor_x, format, line);
+        packed = source;
+      }
+      std::memcpy(place(row), line.data() + static_cast<size_t>(x_skip) * bytes,
+                  static_cast<size_t>(width) * bytes);
+    }
+    return;
+  }
   std::vector<uint8_t> rgb;
   ScaleRowsByArea(image, content.width, content.height, rows.first, rows.end, rgb);
   const size_t row_bytes = static_cast<size_t>(content.width) * 3;
   for (int row = rows.first; row < rows.end; ++row) {
-    uint8_t* target = static_cast<uint8_t*>(surface->pixels) +
-                      static_cast<size_t>(content.y + row) * surface->pitch +
-                      static_cast<size_t>(std::max(content.x, 0)) * bytes;
     PackRow(&rgb[(row - rows.first) * row_bytes + static_cast<size_t>(x_skip) * 3], width, format,
-            target);
+            place(row));
   }
 }
 
