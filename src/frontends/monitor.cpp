@@ -143,7 +143,7 @@ RgbImage ScaleByArea(const RgbImage& image, int width, int height) {
   return scaled;
 }
 
-RgbImage MonitorImage(const RgbImage& shot, int cell_width) {
+RgbImage MonitorImage(RgbImage shot, int cell_width) {
   FrameSize frame = PresentedFrame(cell_width, false);
   if (shot.width == frame.width && shot.height == frame.height) return shot;
   return ScaleByArea(shot, frame.width, frame.height);

@@ -31,7 +31,11 @@ void PackRow(const uint8_t* source, int width, const SDL_PixelFormat* format, ui
       std::memcpy(last_rgb, source, 3);
       pixel = Pack(format, source);
     }
-    std::memcpy(target, &pixel, bytes);
+    if (bytes == 4) {
+      std::memcpy(target, &pixel, 4);
+    } else {
+      std::memcpy(target, &pixel, bytes);
+    }
   }
 }
 
@@ -49,7 +53,11 @@ void PackRepeated(const uint8_t* source, int image_width, int factor, const SDL_
       std::memcpy(last_rgb, source, 3);
       pixel = Pack(format, source);
     }
-    for (int i = 0; i < factor; ++i, target += bytes) std::memcpy(target, &pixel, bytes);
+    if (bytes == 4) {
+      for (int i = 0; i < factor; ++i, target += 4) std::memcpy(target, &pixel, 4);
+    } else {
+      for (int i = 0; i < factor; ++i, target += bytes) std::memcpy(target, &pixel, bytes);
+    }
   }
 }
 

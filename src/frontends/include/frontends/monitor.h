@@ -42,7 +42,7 @@ constexpr FrameSize PresentedFrame(int cell_width, bool four_thirds) {
 }
 
 // The monitor frame of a shot (as RenderDisplay draws it).
-RgbImage MonitorImage(const RgbImage& shot, int cell_width);
+RgbImage MonitorImage(RgbImage shot, int cell_width);
 
 // The image resampled to width x height by area (see above). Images of up
 // to 4M pixels (a screen is far less); a larger one gives black.
