@@ -49,10 +49,11 @@ class WindowTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server_.ok()) << server_.error(); }
 
-  void Open(int cell_width = 9, int scale = 1) {
+  void Open(int cell_width = 9, int scale = 1, bool four_thirds = false) {
     platform::FrontendOptions options;
     options.scale = scale;
     options.cell_width = cell_width;
+    options.four_thirds = four_thirds;
     std::string error;
     frontend_ = platform::window::MakeWindow(options, error);
     ASSERT_TRUE(frontend_) << error;
@@ -143,6 +144,25 @@ TEST_F(WindowTest, ResizedWindowScalesByWholeNumbersInBlack) {
   test::Picture expected = test::Scaled(text, 2, 2, 1500, 900);
   test::Picture shown = Shown(expected);
   EXPECT_EQ(test::DifferentPixels(shown, expected), 0) << shown.width << "x" << shown.height;
+}
+
+// Resized (as full screen resizes it), a 4:3 window fills the largest 4:3
+// area at any size: 1600x1200 with three rows a line, or 933x700.
+TEST_F(WindowTest, ResizedFourThirdsWindowFillsItAtAnySize) {
+  Open(9, 1, true);
+  TextScreen screen;
+  frontend_->Present(screen.display);
+  test::Picture text = FromRgb(platform::RenderText(screen.display, 9));
+  for (auto [width, height, content_width, content_height] :
+       {std::array{1600, 1200, 1600, 1200}, std::array{1000, 700, 933, 700}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    ASSERT_TRUE(test::Xdotool(
+        {"windowsize", "--sync", window_, std::to_string(width), std::to_string(height)}));
+    test::Picture expected =
+        test::Scaled(test::Presented(text, 9, content_width, content_height), 1, 1, width, height);
+    test::Picture shown = Shown(expected);
+    EXPECT_EQ(test::DifferentPixels(shown, expected), 0) << shown.width << "x" << shown.height;
+  }
 }
 
 TEST_F(WindowTest, ScaleOptionSizesTheWindow) {
