@@ -36,13 +36,15 @@ void Enqueue(const InputEvent& event) {
 
 class WebFrontend : public Frontend {
  public:
-  explicit WebFrontend(const FrontendOptions& options) : cell_width_(options.cell_width) {
-    zara10_page_configure(TextWidth(cell_width_), web::kFrameHeight, options.four_thirds ? 1 : 0,
-                          options.scale);
+  explicit WebFrontend(const FrontendOptions& options)
+      : cell_width_(options.cell_width), four_thirds_(options.four_thirds) {
+    // The canvas holds the 4:3 shape itself, its lines already even.
+    zara10_page_configure(web::FrameWidth(cell_width_), web::FrameHeight(cell_width_, four_thirds_),
+                          four_thirds_ ? 1 : 0, options.scale);
   }
 
   void Present(const DisplayState& display) override {
-    web::RenderFrame(display, cell_width_, frame_);
+    web::RenderFrame(display, cell_width_, four_thirds_, frame_);
     zara10_page_present(frame_.rgba.data(), frame_.width, frame_.height);
   }
 
@@ -67,6 +69,7 @@ class WebFrontend : public Frontend {
 
  private:
   int cell_width_;
+  bool four_thirds_;
   web::Frame frame_;
 };
 

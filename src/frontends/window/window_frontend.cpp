@@ -9,6 +9,7 @@
 
 #include "frontends/event_queue.h"
 #include "frontends/frontend_module.h"
+#include "frontends/monitor.h"
 #include "frontends/render.h"
 #include "sdl_bell.h"
 #include "sdl_keys.h"
@@ -86,8 +87,8 @@ class WindowFrontend : public Frontend {
 };
 
 window::FrameShape WindowFrontend::Frame() const {
-  return graphics_ ? window::GraphicsFrame(four_thirds_)
-                   : window::TextFrame(cell_width_, four_thirds_);
+  // A picture fills the text's frame, as on the monitor.
+  return window::TextFrame(cell_width_, four_thirds_);
 }
 
 window::Rect WindowFrontend::Content() const {
@@ -117,10 +118,8 @@ void WindowFrontend::DrawAll() {
   if (!surface) return;
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  window::FrameShape frame = Frame();
-  int scale = window::FitScale(surface->w, surface->h, frame);
-  window::BlitRows(image_, 0, image_.height, scale,
-                   window::ContentRect(surface->w, surface->h, frame), surface);
+  window::BlitRows(image_, 0, image_.height, window::ContentRect(surface->w, surface->h, Frame()),
+                   surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(window_.get());
   frame_log_.FramePresented();
@@ -129,15 +128,12 @@ void WindowFrontend::DrawAll() {
 void WindowFrontend::DrawRows(int first_row, int end_row) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (!surface) return;
-  window::FrameShape frame = Frame();
-  int scale = window::FitScale(surface->w, surface->h, frame);
-  window::Rect content = window::ContentRect(surface->w, surface->h, frame);
+  window::Rect content = window::ContentRect(surface->w, surface->h, Frame());
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  window::BlitRows(image_, first_row, end_row, scale, content, surface);
+  window::BlitRows(image_, first_row, end_row, content, surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  int band_top = window::FirstContentRow(first_row, image_.height, content.height);
-  int band_end = window::FirstContentRow(end_row, image_.height, content.height);
-  SDL_Rect band{content.x, content.y + band_top, content.width, band_end - band_top};
+  RowSpan rows = TargetRows(first_row, end_row, image_.height, content.height);
+  SDL_Rect band{content.x, content.y + rows.first, content.width, rows.end - rows.first};
   SDL_Rect whole{0, 0, surface->w, surface->h};
   if (SDL_IntersectRect(&band, &whole, &band))
     SDL_UpdateWindowSurfaceRects(window_.get(), &band, 1);
