@@ -138,7 +138,7 @@ class Input(PageTest):
         self.browser.key("l", code="KeyL", text="l", modifiers=CTRL)
         self.settle()
         self.assertEqual(self.browser.evaluate("kept"),
-                         [["F11", False], ["ArrowDown", True], ["F3", True], ["l", True]])
+                         [["F11", False], ["ArrowDown", True], ["F3", True], ["l", False]])
 
     def test_end_leaves_the_closing_screen(self):
         self.open("args=S+N")

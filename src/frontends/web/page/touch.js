@@ -16,11 +16,13 @@
   const PIXELS_PER_NOTCH = 100; // a wheel's notch in pixels, as browsers report it
   const FRICTION = 0.004;       // a flick's speed lost per ms, as a fraction
   const STOP_SPEED = 0.05;      // px/ms: slower than this, a flick has ended
+  const TOP_SPEED = 4;          // px/ms: a flick runs on at most this fast
   const KEYS_PER_FRAME = 4;     // no more are sent while the reader catches up
 
   // The keys the gestures sent, in order (for a test to replay them natively).
   const sent = [];
   page.gestureKeys = sent;
+  page.gesturesDone = () => pending === 0 && !flick && !drawing && !finger;
 
   let pending = 0;  // whole lines still to send: > 0 down, < 0 up
   let drawing = null;
@@ -98,12 +100,14 @@
       return;
     }
     event.preventDefault();
+    // The pointer goes there at once: the reader must see it over what the
+    // tap will press before the button goes down.
     const position = page.pointerPosition(event);
+    page.mouse(position, 0);
     finger = { id: event.pointerId, position, startY: event.clientY, lastY: event.clientY,
                rest: 0, moved: false, long: false, samples: [[event.timeStamp, event.clientY]] };
     finger.timer = setTimeout(() => {
       finger.long = true;
-      page.mouse(position, 0);
       page.mouse(position, 2);
     }, LONG_PRESS_MS);
   }
@@ -129,7 +133,9 @@
   function pointerUp(event, cancelled) {
     if (!finger || finger.id !== event.pointerId) return;
     clearTimeout(finger.timer);
-    const { position, moved, long, samples } = finger;
+    // (No destructuring declarations: emscripten's optimiser drops them.)
+    const position = finger.position, moved = finger.moved, long = finger.long;
+    const samples = finger.samples;
     finger = null;
     if (long) {
       page.mouse(position, 0);
@@ -137,13 +143,13 @@
       // The speed over the last tenth of a second carries on.
       const last = samples[samples.length - 1];
       const first = samples.find((sample) => last[0] - sample[0] <= 100) || last;
-      const speed = last[0] > first[0] ? (first[1] - last[1]) / (last[0] - first[0]) : 0;
+      let speed = last[0] > first[0] ? (first[1] - last[1]) / (last[0] - first[0]) : 0;
+      speed = Math.max(-TOP_SPEED, Math.min(TOP_SPEED, speed));
       if (!cancelled && Math.abs(speed) >= STOP_SPEED * 4) {
         flick = { speed, time: performance.now(), rest: 0 };
         if (!drawing) drawing = requestAnimationFrame(step);
       }
     } else if (!cancelled) {
-      page.mouse(position, 0);
       page.mouse(position, 1);
       page.mouse(position, 0);
     }
