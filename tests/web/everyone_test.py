@@ -38,6 +38,7 @@ class PhonePage(PageTest):
     def tap_at(self, x, y):
         self.browser.touch("touchStart", x, y)
         self.browser.touch("touchEnd")
+        self.browser.wait_for("Module.page.state.ended !== null || Module.page.gesturesDone()")
         self.settle()
 
     def tap(self, label):
@@ -51,9 +52,10 @@ class PhonePage(PageTest):
                                     " return [b.x, b.y, b.width, b.height]; })()")
         self.tap_at(box[0] + (column - 0.5) * box[2] / 80, box[1] + (row - 0.5) * box[3] / 25)
 
-    def swipe_up(self, distance=240, steps=12):
+    def swipe_up(self, steps=12):
         """A finger drawn up the canvas and let go: it runs on and stops."""
         x, y = self.centre("canvas")
+        distance = self.browser.evaluate("canvas.getBoundingClientRect().height") * 0.8
         y += distance / 2
         self.browser.touch("touchStart", x, y)
         for step in range(1, steps + 1):

@@ -22,7 +22,8 @@
   // The keys the gestures sent, in order (for a test to replay them natively).
   const sent = [];
   page.gestureKeys = sent;
-  page.gesturesDone = () => pending === 0 && !flick && !drawing && !finger;
+  let pressing = 0;  // taps whose button is still to go down
+  page.gesturesDone = () => pending === 0 && !flick && !drawing && !finger && pressing === 0;
 
   let pending = 0;  // whole lines still to send: > 0 down, < 0 up
   let drawing = null;
@@ -91,6 +92,19 @@
     sendLines();
   }
 
+  // A tap or a hold: the pointer goes there first, and the button goes down
+  // a frame later, once the reader has seen the pointer over what it
+  // presses (a swipe leaves the pointer where it was).
+  function press(position, buttons, release) {
+    page.mouse(position, 0);
+    pressing++;
+    requestAnimationFrame(() => {
+      pressing--;
+      page.mouse(position, buttons);
+      if (release) page.mouse(position, 0);
+    });
+  }
+
   function pointerDown(event) {
     if (event.pointerType !== 'touch' || !page.isRunning()) return;
     flick = null;
@@ -100,15 +114,12 @@
       return;
     }
     event.preventDefault();
-    // The pointer goes there at once: the reader must see it over what the
-    // tap will press before the button goes down.
     const position = page.pointerPosition(event);
-    page.mouse(position, 0);
     finger = { id: event.pointerId, position, startY: event.clientY, lastY: event.clientY,
                rest: 0, moved: false, long: false, samples: [[event.timeStamp, event.clientY]] };
     finger.timer = setTimeout(() => {
       finger.long = true;
-      page.mouse(position, 2);
+      press(position, 2, false);
     }, LONG_PRESS_MS);
   }
 
@@ -150,8 +161,7 @@
         if (!drawing) drawing = requestAnimationFrame(step);
       }
     } else if (!cancelled) {
-      page.mouse(position, 1);
-      page.mouse(position, 0);
+      press(position, 1, true);
     }
   }
 
