@@ -337,6 +337,13 @@ class ScreenReader(PageTest):
         self.press("Enter")
         found = violations(self.browser)
         self.assertEqual(found, [], describe(found))
+        # With the on-screen keys, at a start-up question with its answers.
+        self.open("seed=7")
+        self.browser.evaluate("document.getElementById('show-keys').click()")
+        self.assertFalse(self.browser.evaluate("document.getElementById('keys').hidden"))
+        self.assertFalse(self.browser.evaluate("document.getElementById('choices').hidden"))
+        found = violations(self.browser)
+        self.assertEqual(found, [], describe(found))
 
     def test_the_text_edition_is_linked(self):
         self.open("args=S+N")

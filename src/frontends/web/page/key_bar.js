@@ -18,14 +18,14 @@
 
   // [label, spoken name, code, key]
   const KEYS = [
-    ['Esc', 'Escape', 'Escape', 'Escape'],
+    ['Esc', 'Esc (Escape)', 'Escape', 'Escape'],
     ['Enter', 'Enter', 'Enter', 'Enter'],
     ['↑', 'Up', 'ArrowUp', 'ArrowUp'],
     ['↓', 'Down', 'ArrowDown', 'ArrowDown'],
     ['←', 'Left', 'ArrowLeft', 'ArrowLeft'],
     ['→', 'Right', 'ArrowRight', 'ArrowRight'],
-    ['PgUp', 'Page Up', 'PageUp', 'PageUp'],
-    ['PgDn', 'Page Down', 'PageDown', 'PageDown'],
+    ['PgUp', 'PgUp (Page Up)', 'PageUp', 'PageUp'],
+    ['PgDn', 'PgDn (Page Down)', 'PageDown', 'PageDown'],
     ['Home', 'Home', 'Home', 'Home'],
     ['End', 'End', 'End', 'End'],
     ['P', 'P (print)', 'KeyP', 'p'],
