@@ -80,8 +80,9 @@ class Layout(PageTest):
             self.assertEqual(self.size(), ["1440px", "1080px"])
             self.open("embed=1&args=S+N&scale=3")
             self.assertEqual(self.size(), ["2160px", "1200px"])
+            # 2x would lose a fifth of the room: 2.5x, sharp, fills the width.
             self.open("embed=1&args=S+N&cell-width=8")
-            self.assertEqual(self.size(), ["1280px", "800px"])
+            self.assertEqual(self.size(), ["1600px", "1000px"])
         finally:
             self.browser.resize(720, 400)
 

@@ -9,7 +9,7 @@
 
 (function () {
   // A whole-number scale is kept while it loses at most this much of the room.
-  const WHOLE_ENOUGH = 0.8;
+  const WHOLE_ENOUGH = 0.9;
 
   const page = Module['page'];
   const canvas = document.getElementById('canvas');
