@@ -190,15 +190,24 @@ class Targets(PhonePage):
         self.assertEqual(small, [])
 
     def test_the_canvas_never_overflows(self):
-        for width, height in ((360, 640), (640, 360), (800, 600), (1280, 713), (1366, 768),
-                              (1920, 1080), (390, 844)):
-            self.browser.resize(width, height)
+        sizes = [(w, h, False) for w, h in ((360, 640), (640, 360), (800, 600), (1280, 713),
+                                            (1366, 768), (1920, 1080))]
+        # Phones, with the on-screen keys below the screen or beside it.
+        sizes += [(w, h, True) for w, h in ((390, 844), (844, 390), (360, 640), (640, 360))]
+        for width, height, touch in sizes:
+            if touch:
+                self.phone(width, height)
+            else:
+                self.browser.call("Emulation.setTouchEmulationEnabled", enabled=False)
+                self.browser.resize(width, height)
             self.open("args=S+N")
+            self.assertEqual(self.browser.evaluate("!document.getElementById('keys').hidden"),
+                             touch)
             box, page = self.browser.evaluate(
                 "[(() => { const b = canvas.getBoundingClientRect();"
                 " return [b.left, b.top, b.right, b.bottom]; })(),"
                 " [document.documentElement.scrollWidth, document.documentElement.scrollHeight]]")
-            size = "%dx%d" % (width, height)
+            size = "%dx%d%s" % (width, height, " touch" if touch else "")
             self.assertGreaterEqual(box[0], 0, size)
             self.assertGreaterEqual(box[1], 0, size)
             self.assertLessEqual(box[2], width + 0.01, size)
