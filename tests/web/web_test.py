@@ -98,8 +98,9 @@ class Layout(PageTest):
             self.assertEqual(self.size(), ["1440px", "1080px"])
             self.open("embed=1&args=S+N&scale=3")
             self.assertEqual(self.size(), ["2160px", "1200px"])
+            # 2x would lose a fifth of the room: 2.5x, sharp, fills the width.
             self.open("embed=1&args=S+N&cell-width=8")
-            self.assertEqual(self.size(), ["1280px", "800px"])
+            self.assertEqual(self.size(), ["1600px", "1000px"])
         finally:
             self.browser.resize(720, 400)
 
@@ -156,7 +157,7 @@ class Input(PageTest):
         self.browser.key("l", code="KeyL", text="l", modifiers=CTRL)
         self.settle()
         self.assertEqual(self.browser.evaluate("kept"),
-                         [["F11", False], ["ArrowDown", True], ["F3", True], ["l", True]])
+                         [["F11", False], ["ArrowDown", True], ["F3", True], ["l", False]])
 
     def test_end_leaves_the_closing_screen(self):
         self.open("args=S+N")

@@ -14,7 +14,9 @@
 #include "frontends/render.h"
 #include "platform/codepage.h"
 #include "web_frame.h"
+#include "web_key_use.h"
 #include "web_keys.h"
+#include "web_screen_text.h"
 
 // What the page provides (page/library_zara10.js).
 extern "C" {
@@ -23,6 +25,9 @@ void zara10_page_present(const uint8_t* rgba, int width, int height);
 void zara10_page_bell(int frequency_hz, int duration_ms);
 int zara10_page_wait(int timeout_ms);  // asynchronous: 1 when the page woke it
 void zara10_page_yield();              // asynchronous: one turn of the browser's event loop
+// What the text screen says (web_screen_text.h), when that changed.
+void zara10_page_screen(const char* lines, const uint8_t* attributes, int graphics, int cursor_row,
+                        int cursor_column, int pointer);
 }
 
 namespace platform {
@@ -46,6 +51,10 @@ class WebFrontend : public Frontend {
   void Present(const DisplayState& display) override {
     web::RenderFrame(display, cell_width_, four_thirds_, frame_);
     zara10_page_present(frame_.rgba.data(), frame_.width, frame_.height);
+    if (web::TakeScreenText(display, text_)) {
+      zara10_page_screen(text_.lines.c_str(), text_.attributes, text_.graphics ? 1 : 0,
+                         text_.cursor_row, text_.cursor_column, text_.pointer ? 1 : 0);
+    }
   }
 
   bool WaitEvent(InputEvent& event, int timeout_ms) override {
@@ -71,6 +80,7 @@ class WebFrontend : public Frontend {
   int cell_width_;
   bool four_thirds_;
   web::Frame frame_;
+  web::ScreenText text_;
 };
 
 }  // namespace
@@ -85,14 +95,15 @@ std::unique_ptr<Frontend> MakeWebFrontend(const FrontendOptions& options, std::s
 // What the page calls from its event handlers, also while the reader waits.
 extern "C" {
 
-// 1 when the key means something to the reader: the page then keeps it
-// from the browser.
+// Every key a PC keyboard has goes to the reader, as on a PC. 1 when the
+// reader acts on it: the page then keeps it from the browser; the browser
+// does what it always does with the others (F5, Tab, Ctrl-L ...).
 EMSCRIPTEN_KEEPALIVE int zara10_web_key(const char* code, const char* key, int modifiers) {
   std::optional<platform::InputEvent> event =
       platform::web::KeyFromDom(code, key, static_cast<uint8_t>(modifiers));
   if (!event) return 0;
   platform::Enqueue(*event);
-  return 1;
+  return platform::web::ReaderUsesKey(*event) ? 1 : 0;
 }
 
 // A pointer at (x, y) over the canvas, whose box is width x height, in the

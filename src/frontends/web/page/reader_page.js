@@ -9,14 +9,12 @@
   const ISSUE = '/issue';                      // where the reader finds the issue
   const SAVED = ['ZARA10.CFG', 'ZARA10.KJL'];  // what persists across reloads
   const PRINTER = ISSUE + '/LPT1.PRN';         // the printer's default file
-  const LONG_PRESS_MS = 500;
   // Query parameters that are command-line options of the same name.
   const OPTIONS = ['seed', 'adapter', 'cell-width', 'aspect', 'scale'];
 
   const query = new URLSearchParams(location.search);
   const embed = query.get('embed') === '1';
   const canvas = document.getElementById('canvas');
-  const context = canvas.getContext('2d', { alpha: false });
   const message = document.getElementById('message');
   const notice = document.getElementById('notice');
 
@@ -251,19 +249,9 @@
 
   // --- The screen --------------------------------------------------------
 
+  // The canvas's size and sharpness are fit.js's.
   function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    const tall = frame.fourThirds ? (frame.width * 3) / 4 : frame.height;
-    let scale = frame.scale;
-    if (!scale) {
-      const area = embed ? document.documentElement : document.getElementById('screen');
-      const room = Math.min((area.clientWidth * ratio) / frame.width,
-                            (area.clientHeight * ratio) / tall);
-      scale = Math.max(1, Math.floor(room));
-    }
-    // Whole device pixels per frame pixel keep the pixels crisp.
-    canvas.style.width = (frame.width * scale) / ratio + 'px';
-    canvas.style.height = (tall * scale) / ratio + 'px';
+    Module['page'].view.fit(frame, embed);
   }
 
   function configure(width, height, fourThirds, scale) {
@@ -280,7 +268,20 @@
       message.hidden = true;
       canvas.focus();
     }
-    context.putImageData(new ImageData(rgba.slice(), width, height), 0, 0);
+    Module['page'].view.paint(new ImageData(rgba.slice(), width, height));
+  }
+
+  // What the text screen says (library_zara10.js): for the page's parts
+  // that read it (screen_mirror.js, key_bar.js).
+  const screenReaders = [];
+  let lastScreen = null;
+  function screen(shown) {
+    lastScreen = shown;
+    for (const listener of screenReaders) listener(shown);
+  }
+  function onScreen(listener) {
+    screenReaders.push(listener);
+    if (lastScreen) listener(lastScreen);
   }
 
   // --- The bell ----------------------------------------------------------
@@ -373,16 +374,26 @@
            (event.metaKey ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
   }
 
+  // A key as a keydown event names it, from the keyboard or from the
+  // page's own keys (key_bar.js, touch.js): through the one PC key table.
+  // True when the reader acts on it.
+  function sendKey(code, key, modifierBits) {
+    if (!running) return false;
+    if (!keyBuffer) keyBuffer = Module._malloc(256);
+    stringToUTF8(code, keyBuffer, 64);
+    stringToUTF8(key, keyBuffer + 64, 192);
+    const kept = Module._zara10_web_key(keyBuffer, keyBuffer + 64, modifierBits) !== 0;
+    wake();
+    return kept;
+  }
+
   document.addEventListener('keydown', (event) => {
     unlockAudio();
     if (!running || event.isComposing) return;
-    if (!keyBuffer) keyBuffer = Module._malloc(256);
-    stringToUTF8(event.code, keyBuffer, 64);
-    stringToUTF8(event.key, keyBuffer + 64, 192);
-    if (Module._zara10_web_key(keyBuffer, keyBuffer + 64, modifiers(event))) {
-      event.preventDefault();
-      wake();
-    }
+    // Enter and Space on the page's own buttons and links press those.
+    const control = event.target instanceof Element && event.target.closest('button, a');
+    if (control && (event.key === 'Enter' || event.key === ' ')) return;
+    if (sendKey(event.code, event.key, modifiers(event))) event.preventDefault();
   });
 
   // --- Pointer and touch -------------------------------------------------
@@ -401,51 +412,21 @@
     wake();
   }
 
-  // A tap is a left click; a finger held still is a right click.
-  let touch = null;
-  function touchDown(event) {
-    const position = pointerPosition(event);
-    mouse(position, 0);
-    touch = { id: event.pointerId, position, long: false };
-    touch.timer = setTimeout(() => {
-      touch.long = true;
-      mouse(position, 2);
-    }, LONG_PRESS_MS);
-  }
-  function touchUp(event, cancelled) {
-    if (!touch || touch.id !== event.pointerId) return;
-    clearTimeout(touch.timer);
-    if (touch.long) {
-      mouse(touch.position, 0);
-    } else if (!cancelled) {
-      mouse(touch.position, 1);
-      mouse(touch.position, 0);
-    }
-    touch = null;
-  }
-
+  // A finger's taps, holds and swipes are touch.js's.
   canvas.addEventListener('pointerdown', (event) => {
     unlockAudio();
     canvas.focus();
+    if (event.pointerType === 'touch') return;
     event.preventDefault();
-    if (event.pointerType === 'touch') {
-      touchDown(event);
-    } else {
-      canvas.setPointerCapture(event.pointerId);
-      mouse(pointerPosition(event), event.buttons & 3);
-    }
+    canvas.setPointerCapture(event.pointerId);
+    mouse(pointerPosition(event), event.buttons & 3);
   });
   canvas.addEventListener('pointermove', (event) => {
     if (event.pointerType !== 'touch') mouse(pointerPosition(event), event.buttons & 3);
   });
   canvas.addEventListener('pointerup', (event) => {
-    if (event.pointerType === 'touch') {
-      touchUp(event, false);
-    } else {
-      mouse(pointerPosition(event), event.buttons & 3);
-    }
+    if (event.pointerType !== 'touch') mouse(pointerPosition(event), event.buttons & 3);
   });
-  canvas.addEventListener('pointercancel', (event) => touchUp(event, true));
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // --- The page around it ------------------------------------------------
@@ -485,7 +466,8 @@
     }
   }
 
-  Module['page'] = { configure, present, bell, sleep, yieldTurn, state };
+  Module['page'] = { configure, present, bell, sleep, yieldTurn, state, screen, onScreen, sendKey,
+                     mouse, pointerPosition, unlockAudio, isRunning: () => running };
   Module['noInitialRun'] = true;
   Module['printErr'] = report;
   Module['onExit'] = ended;
