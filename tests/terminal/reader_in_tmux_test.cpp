@@ -37,16 +37,19 @@ std::vector<std::string> ArticleLines() {
 class ReaderInTmux {
  public:
   // frontend: how the reader is told to use the terminal.
-  ReaderInTmux(int columns, int rows, const std::string& frontend = "--frontend=terminal")
+  // wrapper: a program the reader runs under inside the pane ("screen -q");
+  // tmux_options: tmux commands for the server.
+  ReaderInTmux(int columns, int rows, const std::string& frontend = "--frontend=terminal",
+               const std::string& wrapper = "", const std::string& tmux_options = "")
       : top_(rows >= 25 ? (rows - 25) / 2 : rows - 25), left_((columns - 80) / 2) {
     for (viewer_test::Issue* issue : {&issue_, &twin_})
       issue->Article("BEVEZET.DAT", ArticleLines());
     std::string command = "cd " + issue_.path() + " && stty -g > before; " +
-                          "while [ ! -e go ]; do sleep 0.02; done; " +
-                          "sh -c 'echo $$ > pid; exec env -u DISPLAY -u WAYLAND_DISPLAY " +
+                          "while [ ! -e go ]; do sleep 0.02; done; " + wrapper +
+                          " sh -c 'echo $$ > pid; exec env -u DISPLAY -u WAYLAND_DISPLAY " +
                           test::ReaderBinary() + " " + frontend + " --issue=.'; status=$?; " +
                           "stty -g > after; echo exit=$status; PS1='$ ' exec sh";
-    tmux_ = std::make_unique<Tmux>(columns, rows, command);
+    tmux_ = std::make_unique<Tmux>(columns, rows, command, tmux_options);
   }
 
   viewer_test::Issue& issue() { return issue_; }
@@ -198,6 +201,44 @@ TEST(ReaderInTmux, UsableInAnEightyByTwentyFourTerminal) {
   reader.Do({{"Escape", "Escape"}, "Esc Esc"});
   kill(reader.Pid(), SIGTERM);
   ASSERT_TRUE(reader.Ended("0"));
+  reader.ExpectTerminalRestored();
+}
+
+// tmux (its default escape-time, 500 ms) hands on Esc and a key typed
+// quickly after it as one sequence: they are the two keys all the same, so
+// an article closes and the bar moves.
+TEST(ReaderInTmux, EscThenAKeyAtTmuxsEscapeTime) {
+  ReaderInTmux reader(80, 25);
+  reader.Start();
+  ASSERT_EQ(reader.tmux().Run({"show", "-sv", "escape-time"}), "500\n");
+  reader.Do({{"Enter"}, "Enter"});
+  reader.Do({{"Escape", "Down"}, "Esc Down"});
+  reader.Do({{"Enter"}, "Enter"});
+  reader.Do({{"Escape", "Home"}, "Esc Home"});  // ESC [ 1 ; 3 H from a real terminal
+  reader.Do({{"Enter"}, "Enter"});
+  reader.Do({{"-l", "\x1b[1;3H"}, "Esc Home"});
+  reader.Do({{"Enter", "Escape", "F3"}, "Enter Alt-F3"});  // Esc before F3 is still Alt-F3
+  reader.tmux().SendKeys({"Escape", "Escape", "Escape"});
+  ASSERT_TRUE(reader.Ended("0"));
+  reader.ExpectTerminalRestored();
+}
+
+// GNU screen with the mouse: one Esc closes an article (screen holds a lone
+// Esc while a window has mouse reports, so the mouse is asked of the
+// terminal outside), clicks still work, and the terminal comes back whole.
+TEST(ReaderInTmux, InGnuScreenWithTheMouseOneEscCloses) {
+  ReaderInTmux reader(80, 25, "--frontend=terminal", "screen -q", "set -g escape-time 0");
+  reader.Start();
+  EXPECT_EQ(reader.tmux().Display("#{mouse_any_flag}"), "1");
+  reader.Do({{"Enter"}, "Enter"});
+  reader.Do({{"Down", "Down"}, "Down Down"});
+  reader.Do({{"Escape"}, "Esc"});  // alone, and nothing after it
+  reader.Do({{"-l", "\x1b[<0;40;10M\x1b[<0;40;10m"}, "click 40 10"});
+  reader.Do({{"Escape"}, "Esc"});
+  reader.Do({{"-l", "\x1bj"}, "Esc 'j'"});  // screen joins Esc and a letter
+  reader.tmux().SendKeys({"Escape"});
+  ASSERT_TRUE(reader.Ended("0"));
+  EXPECT_EQ(reader.tmux().Display("#{mouse_any_flag}"), "0");
   reader.ExpectTerminalRestored();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "csi_numbers.h"
+#include "esc_prefix.h"
 #include "platform/codepage.h"
 
 namespace platform::terminal {
@@ -107,6 +108,13 @@ TermInput Key(PcKey key, uint8_t modifiers = 0) {
   return Key(KeyWithModifiers(key, modifiers & ~kCtrl).value_or(BiosKey{}));
 }
 
+// Alt reported with a key that the reader reads only without it: the Esc
+// that tmux or screen joined to the key, or Alt that a terminal sends as one.
+// Ctrl and Alt together are another combination.
+bool AltMeansEsc(NamedKey key, uint8_t modifiers) {
+  return (modifiers & kAlt) && !(modifiers & kCtrl) && EscBeforeKey(key) == EscBefore::TwoKeys;
+}
+
 }  // namespace
 
 KeyDecoder::Step KeyDecoder::NeedMore() {
@@ -139,6 +147,11 @@ int KeyDecoder::MsUntilTimeout(int64_t now_ms) const {
 }
 
 bool KeyDecoder::Next(TermInput& input, int64_t now_ms) {
+  if (after_esc_) {
+    input = *after_esc_;
+    after_esc_.reset();
+    return true;
+  }
   while (!buffer_.empty()) {
     Step step = ParseAt(0);
     if (step.parse == Parse::NeedMore) {
@@ -158,7 +171,12 @@ bool KeyDecoder::Next(TermInput& input, int64_t now_ms) {
     pending_since_ms_ = last_feed_ms_;
     if (!step.has_input) continue;
     input = step.input;
-    if (step.named) input = Key(step.key, step.modifiers);
+    if (step.named && AltMeansEsc(step.key, step.modifiers)) {
+      after_esc_ = Key(step.key, static_cast<uint8_t>(step.modifiers & ~kAlt));
+      input = Key(PcKey::Esc);
+    } else if (step.named) {
+      input = Key(step.key, step.modifiers);
+    }
     if (input.kind == TermInput::Kind::Mouse) buttons_ = input.buttons;
     return true;
   }
@@ -232,12 +250,11 @@ KeyDecoder::Step KeyDecoder::ParseEscape(size_t pos) const {
   } else if (next == 'O') {
     step = ParseSs3(pos);
   } else if (next == kEsc) {
-    // Esc before a key sequence: Alt with that key. Terminals whose Alt
-    // sends Esc work this way, and so does typing Esc and then the key
-    // where the desktop keeps Alt-F3 for itself.
+    // Esc before a key sequence: Alt with a function key (typing Esc and
+    // then F3 where the desktop keeps Alt-F3), else Esc and then the key.
     Step inner = ParseEscape(pos + 1);
     if (inner.parse == Parse::NeedMore) return inner;
-    if (inner.named) {
+    if (inner.named && EscBeforeKey(inner.key) == EscBefore::AltKey) {
       inner.modifiers |= kAlt;
       inner.length += 1;
       return inner;
@@ -245,12 +262,9 @@ KeyDecoder::Step KeyDecoder::ParseEscape(size_t pos) const {
     step.length = 1;
     step.has_input = true;
     step.input = Key(PcKey::Esc);
-  } else if (std::optional<BiosKey> alt = AltCharacter(next)) {
-    step.length = 2;
-    step.has_input = true;
-    step.input = Key(*alt);
   } else {
-    // Esc and then something that is no sequence: two keys.
+    // Esc and then something that is no sequence (a letter, a digit, Enter):
+    // two keys, also where Alt sends Esc, as the reader has no Alt letters.
     step.length = 1;
     step.has_input = true;
     step.input = Key(PcKey::Esc);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,7 @@ class KeyDecoder {
   bool Next(TermInput& input, int64_t now_ms);
   // Milliseconds until an unfinished sequence times out; -1 when none waits.
   int MsUntilTimeout(int64_t now_ms) const;
-  bool HasPending() const { return !buffer_.empty(); }
+  bool HasPending() const { return !buffer_.empty() || after_esc_.has_value(); }
 
  private:
   enum class Parse : uint8_t { Done, NeedMore };
@@ -81,6 +82,8 @@ class KeyDecoder {
   // Mouse buttons down as far as the reports tell; a parse reads it, taking
   // the step updates it.
   uint8_t buttons_ = 0;
+  // The key that came joined to an Esc, given after it.
+  std::optional<TermInput> after_esc_;
 };
 
 }  // namespace platform::terminal

@@ -47,6 +47,9 @@ bool LoadTermCaps(TermCaps& caps, std::string& error) {
     error = "the terminal (TERM=" + caps.name + ") cannot place the cursor" + kRealTerminal;
     return false;
   }
+  caps.inside_tmux = std::getenv("TMUX") != nullptr;
+  caps.inside_screen =
+      !caps.inside_tmux && std::getenv("STY") != nullptr && caps.name.starts_with("screen");
   int status = 0;
   if (setupterm(caps.name.c_str(), STDOUT_FILENO, &status) != OK) {
     // Unknown to terminfo: every terminal that speaks UTF-8 today speaks

@@ -17,6 +17,9 @@ struct TermCaps {
   int colours = 8;
   bool scroll_region = true;
   bool mouse = false;  // the entry knows mouse reports, or TERM is an xterm
+  // The program runs in a GNU screen window (not in a tmux inside one).
+  bool inside_screen = false;
+  bool inside_tmux = false;
   std::vector<std::pair<std::string, NamedKey>> keys;
 };
 

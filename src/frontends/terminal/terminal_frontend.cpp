@@ -234,7 +234,11 @@ void TerminalFrontend::ShowPicture(int64_t now_ms) {
 
 void TerminalFrontend::HandleSignals() {
   uint32_t signals = terminal_.TakeSignals();
-  if (signals & kSignalContinued) terminal_.Reenter();
+  // Reattached to another terminal, screen's window learns it only by the
+  // size: the mouse asked of the terminal outside is asked again.
+  if ((signals & kSignalContinued) || ((signals & kSignalResized) && caps_.inside_screen)) {
+    terminal_.Reenter();
+  }
   if (signals != 0) {
     // Draw everything again, also when the size stayed: that is how a
     // garbled screen is mended.
