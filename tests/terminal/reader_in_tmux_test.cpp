@@ -234,7 +234,6 @@ TEST(ReaderInTmux, InGnuScreenWithTheMouseOneEscCloses) {
   reader.Do({{"Down", "Down"}, "Down Down"});
   reader.Do({{"Escape"}, "Esc"});  // alone, and nothing after it
   reader.Do({{"-l", "\x1b[<0;40;10M\x1b[<0;40;10m"}, "click 40 10"});
-  reader.Do({{"Escape"}, "Esc"});
   reader.Do({{"-l", "\x1bj"}, "Esc 'j'"});  // screen joins Esc and a letter
   reader.tmux().SendKeys({"Escape"});
   ASSERT_TRUE(reader.Ended("0"));

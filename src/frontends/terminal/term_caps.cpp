@@ -4,6 +4,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform::terminal {
@@ -47,9 +48,12 @@ bool LoadTermCaps(TermCaps& caps, std::string& error) {
     error = "the terminal (TERM=" + caps.name + ") cannot place the cursor" + kRealTerminal;
     return false;
   }
-  caps.inside_tmux = std::getenv("TMUX") != nullptr;
-  caps.inside_screen =
-      !caps.inside_tmux && std::getenv("STY") != nullptr && caps.name.starts_with("screen");
+  // Both leave their variable to everything started inside, nested ones too;
+  // screen names its windows' terminal "screen..." and tmux (3.x, by
+  // default) "tmux...". A tmux told to say "screen" inside a screen is taken
+  // for screen: it then has no mouse, and Esc still works.
+  caps.inside_screen = std::getenv("STY") != nullptr && caps.name.starts_with("screen");
+  caps.inside_tmux = std::getenv("TMUX") != nullptr && !caps.inside_screen;
   int status = 0;
   if (setupterm(caps.name.c_str(), STDOUT_FILENO, &status) != OK) {
     // Unknown to terminfo: every terminal that speaks UTF-8 today speaks
@@ -70,6 +74,9 @@ bool LoadTermCaps(TermCaps& caps, std::string& error) {
   if (std::string hide = Capability("civis"); !hide.empty()) caps.hide_cursor = hide;
   caps.colours = tigetnum(const_cast<char*>("colors"));
   if (caps.colours < 8) caps.colours = 8;
+  // tmux and screen take the bright colours' own forms (SGR 90-97) whatever
+  // their TERM says, and draw bold as bold.
+  if (caps.inside_tmux || caps.inside_screen) caps.colours = std::max(caps.colours, 16);
   caps.scroll_region = !Capability("csr").empty();
   caps.mouse = !Capability("kmous").empty() || caps.name.starts_with("xterm");
   for (const KeyName& entry : kKeyCaps) {
