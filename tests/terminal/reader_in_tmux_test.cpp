@@ -41,7 +41,7 @@ class ReaderInTmux {
   // tmux_options: tmux commands for the server.
   ReaderInTmux(int columns, int rows, const std::string& frontend = "--frontend=terminal",
                const std::string& wrapper = "", const std::string& tmux_options = "")
-      : top_(rows >= 25 ? (rows - 25) / 2 : rows - 25), left_((columns - 80) / 2) {
+      : rows_(rows), top_(rows >= 25 ? (rows - 25) / 2 : -1), left_((columns - 80) / 2) {
     for (viewer_test::Issue* issue : {&issue_, &twin_})
       issue->Article("BEVEZET.DAT", ArticleLines());
     std::string command = "cd " + issue_.path() + " && stty -g > before; " +
@@ -80,7 +80,7 @@ class ReaderInTmux {
     std::string difference;
     Tmux::WaitUntil([&] {
       difference = test::CompareWithDump(test::ParseCapture(tmux_->ScreenWithColours()), top_,
-                                         left_, screen, attrs);
+                                         left_, screen, attrs, rows_);
       return difference.empty();
     });
     EXPECT_EQ(difference, "") << "after '" << what << "' (script:" << script_ << ")";
@@ -103,6 +103,9 @@ class ReaderInTmux {
     return twin_.Read("ZARA10.KJL");
   }
 
+  // The grid row the terminal's first row shows, less one (a short terminal).
+  void ShowsFromRow(int row) { top_ = 1 - row; }
+
   int Pid() const { return std::stoi(issue_.Read("pid")); }
   bool Ended(const std::string& how) { return tmux_->WaitForText("exit=" + how); }
 
@@ -116,7 +119,7 @@ class ReaderInTmux {
 
  private:
   viewer_test::Issue issue_, twin_;
-  int top_, left_;
+  int rows_, top_, left_;
   std::unique_ptr<Tmux> tmux_;
   std::string script_;
 };
@@ -241,7 +244,38 @@ TEST(ReaderInTmux, InGnuScreenWithTheMouseOneEscCloses) {
   reader.ExpectTerminalRestored();
 }
 
-// Below 80x24 the notice says that Esc quits, and it does: as a quit
+// tmux's status line in an 80x24 terminal leaves an 80x23 pane: row 1 is
+// the pane's title as at 80x24, and of rows 2-25 the 23 that matter show:
+// rows 2-24 for the menus and the editor, rows 3-25 for an article with its
+// status line; clicks land on the cell under them.
+TEST(ReaderInTmux, UsableInTmuxsEightyByTwentyThreePane) {
+  ReaderInTmux reader(80, 23);  // what a detached session's window is, without the status line
+  reader.Start();
+  EXPECT_EQ(reader.tmux().Display("#{pane_title}"), "Kvarn Ultra X.");
+  // The third entry's bar is grid row 10, the terminal's row 9.
+  reader.Do({{"-l", "\x1b[<0;40;9M\x1b[<0;40;9m"}, "click 40 10"});
+  reader.Do({{"Escape"}, "Esc"});
+  reader.ShowsFromRow(3);
+  reader.Do({{"Home", "Enter"}, "Home Enter"});  // the article, its status line on row 23
+  EXPECT_EQ(reader.tmux().Screen().size(), 23u);
+  reader.Do({{"NPage", "Down"}, "PgDn Down"});
+  // The terminal's row 23 is the status line, grid row 25: "↑↑↑↑↑↑", then
+  // "Vissza".
+  reader.Do({{"-l", "\x1b[<0;10;23M\x1b[<0;10;23m"}, "click 10 25"});
+  reader.ShowsFromRow(2);
+  reader.Do({{"-l", "\x1b[<0;42;23M\x1b[<0;42;23m"}, "click 42 25"});
+  EXPECT_EQ(reader.tmux().Display("#{pane_title}"), "Kvarn Ultra X.");
+  // The appearance editor: a class chosen, a part, a colour.
+  reader.Do({{"End", "Up", "Enter", "Down", "Enter"}, "End Up Enter Down Enter"});
+  reader.Do({{"Down", "Enter"}, "Down Enter"});
+  reader.Do({{"-l", "\x1b[<0;20;8M\x1b[<0;20;8m"}, "click 20 9"});
+  reader.Do({{"Escape", "Escape"}, "Esc Esc"});
+  kill(reader.Pid(), SIGTERM);
+  ASSERT_TRUE(reader.Ended("0"));
+  reader.ExpectTerminalRestored();
+}
+
+// Below 80x23 the notice says that Esc quits, and it does: as a quit
 // request, which keeps the session's bookmarks and gives the terminal back.
 TEST(ReaderInTmux, EscQuitsUnderTheNoticeOfATooSmallTerminal) {
   ReaderInTmux reader(60, 20);

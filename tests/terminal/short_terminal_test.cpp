@@ -27,9 +27,16 @@ TEST(ShortTerminal, NoticeOfATinyTerminalKeepsItsFirstLines) {
   EXPECT_EQ(SmallTerminalNotice(20, 4),
             (std::vector<std::string>{"zara10 needs a", "terminal of at least",
                                       "80\xC3\x97"
-                                      "24; this one is",
+                                      "23; this one is",
                                       "20\xC3\x97"
                                       "4. Press Esc to"}));
+  // Inside tmux its status line is named.
+  std::vector<std::string> in_tmux = SmallTerminalNotice(80, 22, true);
+  ASSERT_EQ(in_tmux.size(), 3u);
+  EXPECT_EQ(in_tmux[0],
+            "zara10 needs a terminal of at least 80\xC3\x97"
+            "23; this one is 80\xC3\x97"
+            "22. tmux's status line takes a");
   // A word longer than the line is cut.
   EXPECT_EQ(SmallTerminalNotice(4, 2), (std::vector<std::string>{"zara", "10"}));
 }

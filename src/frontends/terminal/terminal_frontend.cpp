@@ -138,9 +138,10 @@ void TerminalFrontend::Layout() {
   bool fits = size_.rows >= kGridRows && size_.columns >= kGridColumns;
   short_ = !fits && size_.rows >= kLeastRows && size_.columns >= kLeastColumns;
   too_small_ = !fits && !short_;
-  // One row short, the grid's first row is left out: the title bar, whose
-  // text the window title shows instead.
-  int top = short_ ? kLeastRows - kGridRows : std::max(0, (size_.rows - kGridRows) / 2);
+  // One or two rows short, the grid's first row is left out: the title bar,
+  // whose text the window title shows instead; with two, ShowText picks the
+  // other row to leave out for each screen.
+  int top = short_ ? -1 : std::max(0, (size_.rows - kGridRows) / 2);
   painter_.Place(top, std::max(0, (size_.columns - kGridColumns) / 2), size_.rows, size_.columns);
   picture_->Resize(size_);
   picture_on_screen_ = false;
@@ -183,17 +184,22 @@ void TerminalFrontend::ShowText() {
     ShowNotice();
     return;
   }
-  if (short_) ShowTitle();
+  CursorLook cursor = CursorOf(shown_.state);
+  if (short_) {
+    ShowTitle();
+    int top = ShortScreenTop(shown_.text.data(), size_.rows, cursor.shown, cursor.row);
+    if (top != painter_.top()) painter_.Place(top, painter_.left(), size_.rows, size_.columns);
+  }
   BuildGrid(shown_.state, grid_);
   painter_.Paint(grid_, out_);
-  CursorLook cursor = CursorOf(shown_.state);
   painter_.PlaceCursor(cursor.shown, cursor.row, cursor.column, out_);
 }
 
 void TerminalFrontend::ShowNotice() {
   if (notice_shown_) return;
   out_ += "\x1b[0m\x1b[H\x1b[2J";
-  std::vector<std::string> lines = SmallTerminalNotice(size_.columns, size_.rows);
+  std::vector<std::string> lines =
+      SmallTerminalNotice(size_.columns, size_.rows, caps_.inside_tmux);
   for (size_t row = 0; row < lines.size(); ++row) {
     out_ += "\x1b[" + std::to_string(row + 1) + ";1H" + lines[row];
   }

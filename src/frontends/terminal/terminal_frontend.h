@@ -1,5 +1,5 @@
 // The terminal frontend: the emulated PC's screen in any UTF-8 terminal of
-// at least 80x25 (or 80x24, without the title bar's row), keys and mouse
+// at least 80x25 (or 80x24 and 80x23, without the title bar's row), keys and mouse
 // from it, pictures through libchafa.
 #pragma once
 
@@ -70,7 +70,7 @@ class TerminalFrontend : public Frontend {
 
   TerminalSize size_;
   bool too_small_ = false;
-  bool short_ = false;  // 24 rows: grid row 1 goes to the window title
+  bool short_ = false;  // 23 or 24 rows: grid row 1 goes to the window title
   std::string title_;   // the window title set last
   bool title_pushed_ = false;
   int cell_width_ = 0, cell_height_ = 0;  // pixels, when the terminal answered
