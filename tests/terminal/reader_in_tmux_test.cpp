@@ -301,6 +301,27 @@ TEST(ReaderInTmux, CentredInALargerTerminalWithTheMouse) {
   reader.ExpectTerminalRestored();
 }
 
+// In a large terminal a click in the margin is nothing: not on "Vissza" five
+// rows below the status line, not below the arrows, not the right button
+// (which anywhere on the grid above the status line leaves an article).
+TEST(ReaderInTmux, ClicksInTheMarginDoNothing) {
+  ReaderInTmux reader(120, 40);  // the grid at rows 8-32, columns 21-100
+  reader.Start();
+  reader.Do({{"Home", "Enter"}, "Home Enter"});
+  const char* margin_clicks[] = {
+      "\x1b[<0;62;37M\x1b[<0;62;37m",  // under "Vissza"
+      "\x1b[<0;35;33M\x1b[<0;35;33m",  // just below the down arrows
+      "\x1b[<2;10;15M\x1b[<2;10;15m",  // right button, left margin
+      "\x1b[<0;110;20M\x1b[<0;110;20m",
+  };
+  for (const char* click : margin_clicks) reader.Do({{"-l", click}, ""});
+  // Pressed on the down arrows, let go in the margin: one step, no more.
+  reader.Do({{"-l", "\x1b[<0;35;32M\x1b[<32;35;36M\x1b[<0;35;36m"}, "click 15 25"});
+  reader.Do({{"-l", "\x1b[<0;62;32M\x1b[<0;62;32m"}, "click 42 25"});  // "Vissza" itself
+  reader.tmux().SendKeys({"Escape"});
+  ASSERT_TRUE(reader.Ended("0"));
+}
+
 // Waiting costs nothing: in a menu and in an article the reader sleeps
 // until input comes (the terminal blinks what blinks by itself). Before,
 // it woke 70 times a second.

@@ -271,11 +271,22 @@ void TerminalFrontend::Queue(const TermInput& input) {
       event.scan = input.scan;
       event.ctrl_break = input.ctrl_break;
       break;
-    case TermInput::Kind::Mouse:
+    case TermInput::Kind::Mouse: {
+      GridArea area;
+      area.first_row = std::max(0, -painter_.top());
+      area.last_row = std::min(kGridRows, size_.rows - painter_.top()) - 1;
+      area.columns = std::min(kGridColumns, size_.columns - painter_.left());
+      int column = 0, row = 0;
+      uint8_t buttons = 0;
+      if (too_small_ ||
+          !pointer_.Take(input.column - 1 - painter_.left(), input.row - 1 - painter_.top(),
+                         input.buttons, area, column, row, buttons)) {
+        return;
+      }
       event.kind = InputEvent::Kind::Mouse;
-      event.mouse_x = PointerUnits(input.column, painter_.left(), kGridColumns);
-      event.mouse_y = PointerUnits(input.row, painter_.top(), kGridRows);
-      event.buttons = input.buttons;
+      event.mouse_x = static_cast<uint16_t>(column * 8);  // driver units: 8 per cell
+      event.mouse_y = static_cast<uint16_t>(row * 8);
+      event.buttons = buttons;
       // Motion reports that pile up while the program is busy: only the
       // latest position counts.
       if (!queue_.empty() && queue_.back().kind == InputEvent::Kind::Mouse &&
@@ -284,15 +295,9 @@ void TerminalFrontend::Queue(const TermInput& input) {
         return;
       }
       break;
+    }
   }
   queue_.push_back(event);
-}
-
-// A terminal cell (1-based) in driver units: 8 per cell, counted from the
-// grid's first cell, kept inside the grid.
-uint16_t TerminalFrontend::PointerUnits(int cell, int origin, int cells) const {
-  int index = std::clamp(cell - 1 - origin, 0, cells - 1);
-  return static_cast<uint16_t>(index * 8);
 }
 
 void TerminalFrontend::Decode(int64_t now_ms) {

@@ -16,6 +16,7 @@
 #include "picture_painter.h"
 #include "pixel_query.h"
 #include "platform/frontend.h"
+#include "pointer_area.h"
 #include "short_terminal.h"
 #include "term_caps.h"
 #include "terminal.h"
@@ -52,13 +53,13 @@ class TerminalFrontend : public Frontend {
   bool Poll(int wait_ms);
   void Decode(int64_t now_ms);
   void Queue(const TermInput& input);
-  uint16_t PointerUnits(int cell, int origin, int cells) const;
 
   FrontendOptions options_;
   TermCaps caps_;
   Terminal terminal_;
   KeyDecoder decoder_;
   CellPainter painter_;
+  PointerArea pointer_;
   std::unique_ptr<PicturePainter> picture_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
