@@ -54,6 +54,13 @@ bool LoadTermCaps(TermCaps& caps, std::string& error) {
   // for screen: it then has no mouse, and Esc still works.
   caps.inside_screen = std::getenv("STY") != nullptr && caps.name.starts_with("screen");
   caps.inside_tmux = std::getenv("TMUX") != nullptr && !caps.inside_screen;
+  // st, rxvt-unicode, the Linux console and screen ignore the title stack.
+  for (const char* without : {"st", "rxvt", "linux", "Eterm"}) {
+    if (caps.name == without || caps.name.starts_with(std::string(without) + "-")) {
+      caps.title_stack = false;
+    }
+  }
+  if (caps.inside_screen) caps.title_stack = false;
   int status = 0;
   if (setupterm(caps.name.c_str(), STDOUT_FILENO, &status) != OK) {
     // Unknown to terminfo: every terminal that speaks UTF-8 today speaks

@@ -20,6 +20,9 @@ struct TermCaps {
   // The program runs in a GNU screen window (not in a tmux inside one).
   bool inside_screen = false;
   bool inside_tmux = false;
+  // The terminal keeps a stack of window titles (xterm's 22 t and 23 t), so
+  // that one set can be given back: all but those known to have none.
+  bool title_stack = true;
   std::vector<std::pair<std::string, NamedKey>> keys;
 };
 

@@ -80,7 +80,7 @@ bool TerminalFrontend::Start(std::string& error) {
   if (!terminal_.Open(caps_, caps_.mouse, error)) return false;
   TerminalSize size = terminal_.Size();
   if (size.rows < kGridRows || size.columns < kGridColumns) AskForFullSize(size);
-  if (size.pixel_width <= 0 || size.pixel_height <= 0) QueryPixelSize(size);
+  AskTerminal(size);
   PictureCaps picture_caps = DetectPictureCaps();
   picture_caps.terminal_colours = caps_.colours;
   picture_ = std::make_unique<PicturePainter>(
@@ -105,8 +105,20 @@ void TerminalFrontend::AskForFullSize(const TerminalSize& size) {
   asked_resize_ = terminal_.Write(ResizeSequence(asked_to_.columns, asked_to_.rows));
 }
 
-void TerminalFrontend::QueryPixelSize(const TerminalSize& size) {
-  if (!terminal_.Write(kPixelQuery)) return;
+// What the terminal may not say through its terminfo entry and the window
+// size: its cell in pixels, whether it has the 16 colours, and its title
+// where it cannot keep one on a stack. Asked once at start, together.
+void TerminalFrontend::AskTerminal(const TerminalSize& size) {
+  bool pixels = size.pixel_width <= 0 || size.pixel_height <= 0;
+  bool colours = caps_.colours < 16;
+  bool title = !caps_.title_stack;
+  if (!pixels && !colours && !title) return;
+  std::string questions;
+  if (pixels) questions += kPixelQuery;
+  if (colours) questions += kBrightColourQuery;
+  if (title) questions += kTitleQuery;
+  questions += kAttributesQuery;
+  if (!terminal_.Write(questions)) return;
   PixelReplies replies;
   std::string pending, typed;
   int64_t deadline_ms = NowMs() + kPixelQueryWaitMs;
@@ -122,6 +134,15 @@ void TerminalFrontend::QueryPixelSize(const TerminalSize& size) {
   typed += pending;
   if (!typed.empty()) decoder_.Feed(typed, NowMs());
   CellPixelsFromReplies(replies, size.columns, size.rows, cell_width_, cell_height_);
+  // A terminal that tells the colour of bright red draws the bright colours
+  // themselves, so they need not be drawn bold (where bold may not brighten).
+  if (replies.bright_colours) {
+    caps_.colours = 16;
+    painter_ = CellPainter(MakePainterCaps(caps_));
+  }
+  // An empty report is what terminals that keep the title to themselves
+  // send: nothing to give back.
+  if (replies.title_reported && !replies.title.empty()) title_before_ = replies.title;
 }
 
 void TerminalFrontend::Layout() {
@@ -209,11 +230,19 @@ void TerminalFrontend::ShowNotice() {
 }
 
 void TerminalFrontend::ShowTitle() {
+  // The title is set only where it can be given back at the end: from the
+  // terminal's title stack, else as the terminal reported it. Elsewhere
+  // (st, screen) the title bar's row is not shown at all.
+  if (!caps_.title_stack && title_before_.empty()) return;
   std::string title = TitleOfRow(shown_.text.data());
   if (title == title_) return;
   if (!title_pushed_) {
-    out_ += kPushTitle;
-    terminal_.AlsoOnRestore(kPopTitle);
+    if (caps_.title_stack) {
+      out_ += kPushTitle;
+      terminal_.AlsoOnRestore(kPopTitle);
+    } else {
+      terminal_.AlsoOnRestore(SetTitleSequence(title_before_));
+    }
     title_pushed_ = true;
   }
   out_ += SetTitleSequence(title);

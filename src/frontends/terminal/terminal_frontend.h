@@ -42,7 +42,7 @@ class TerminalFrontend : public Frontend {
  private:
   int64_t NowMs() const;
   void AskForFullSize(const TerminalSize& size);
-  void QueryPixelSize(const TerminalSize& size);
+  void AskTerminal(const TerminalSize& size);
   void Layout();
   void ShowNotice();
   void ShowTitle();
@@ -71,9 +71,10 @@ class TerminalFrontend : public Frontend {
 
   TerminalSize size_;
   bool too_small_ = false;
-  bool short_ = false;  // 23 or 24 rows: grid row 1 goes to the window title
-  std::string title_;   // the window title set last
-  bool title_pushed_ = false;
+  bool short_ = false;                    // 23 or 24 rows: grid row 1 goes to the window title
+  std::string title_;                     // the window title set last
+  bool title_pushed_ = false;             // the way back to the title before is in place
+  std::string title_before_;              // as the terminal reported it
   int cell_width_ = 0, cell_height_ = 0;  // pixels, when the terminal answered
   // The resize the frontend asked for, from what size; the old size is put
   // back at the end once the terminal really took the new one.
