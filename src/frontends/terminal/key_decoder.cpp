@@ -134,6 +134,11 @@ void KeyDecoder::AddSequence(std::string sequence, NamedKey key) {
   sequences_.push_back({std::move(sequence), key});
 }
 
+void KeyDecoder::SetEightBitCharacters(const std::array<char32_t, 128>& characters) {
+  eight_bit_ = true;
+  eight_bit_characters_ = characters;
+}
+
 void KeyDecoder::Feed(std::string_view bytes, int64_t now_ms) {
   if (buffer_.empty()) pending_since_ms_ = now_ms;
   last_feed_ms_ = now_ms;
@@ -186,10 +191,16 @@ bool KeyDecoder::Next(TermInput& input, int64_t now_ms) {
 KeyDecoder::Step KeyDecoder::ParseAt(size_t pos) const {
   auto byte = static_cast<uint8_t>(buffer_[pos]);
   if (byte == 0x1B) return ParseEscape(pos);
-  if (byte >= 0x80) return ParseUtf8(pos);
+  if (byte >= 0x80 && !eight_bit_) return ParseUtf8(pos);
   Step step;
   step.length = 1;
   step.has_input = true;
+  if (byte >= 0x80) {
+    std::optional<uint8_t> code = CodePageFromUnicode(eight_bit_characters_[byte - 0x80]);
+    step.has_input = code && *code != 0;  // a character the code page lacks is dropped
+    if (step.has_input) step.input = Key(BiosKey{*code, 0});
+    return step;
+  }
   switch (byte) {
     case 0x0D:
       step.input = Key(PcKey::Enter);

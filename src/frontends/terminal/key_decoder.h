@@ -3,6 +3,7 @@
 // caller feeds bytes with the time they arrived and asks for what is ready.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ class KeyDecoder {
   // A sequence this terminal sends for a key (from its terminfo entry);
   // matched before the general rules.
   void AddSequence(std::string sequence, NamedKey key);
+  // The terminal speaks an 8-bit character set: a byte from 80h up is the
+  // character at its place here (0: none), not a piece of UTF-8.
+  void SetEightBitCharacters(const std::array<char32_t, 128>& characters);
 
   void Feed(std::string_view bytes, int64_t now_ms);
   // The next complete input, if any. A sequence left unfinished for longer
@@ -82,6 +86,8 @@ class KeyDecoder {
   // Mouse buttons down as far as the reports tell; a parse reads it, taking
   // the step updates it.
   uint8_t buttons_ = 0;
+  bool eight_bit_ = false;
+  std::array<char32_t, 128> eight_bit_characters_{};
   // The key that came joined to an Esc, given after it.
   std::optional<TermInput> after_esc_;
 };

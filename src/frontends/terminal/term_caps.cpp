@@ -44,6 +44,7 @@ constexpr const char* kRealTerminal =
 bool LoadTermCaps(TermCaps& caps, std::string& error) {
   const char* term = std::getenv("TERM");
   caps.name = term != nullptr ? term : "";
+  caps.encoding = GlyphEncoding::FromLocale();
   if (caps.name.empty() || caps.name == "dumb") {
     error = "the terminal (TERM=" + caps.name + ") cannot place the cursor" + kRealTerminal;
     return false;

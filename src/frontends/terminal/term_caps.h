@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "glyph_encoding.h"
 #include "key_decoder.h"
 
 namespace platform::terminal {
@@ -23,6 +24,7 @@ struct TermCaps {
   // The terminal keeps a stack of window titles (xterm's 22 t and 23 t), so
   // that one set can be given back: all but those known to have none.
   bool title_stack = true;
+  GlyphEncoding encoding;  // the locale's character set
   std::vector<std::pair<std::string, NamedKey>> keys;
 };
 

@@ -156,7 +156,7 @@ bool Terminal::Open(const TermCaps& caps, bool mouse, std::string& error) {
   std::string mouse_on = caps.inside_screen ? ThroughScreen(kMouseOn) : kMouseOn;
   std::string mouse_off = caps.inside_screen ? ThroughScreen(kMouseOff) : kMouseOff;
   if (mouse) restore += mouse_off;
-  restore += "\x1b[0m";
+  restore += "\x1b[0m\x1b(B";
   restore += kWrapOn;
   restore += caps.show_cursor;
   restore += caps.keypad_off;

@@ -43,6 +43,7 @@ PainterCaps MakePainterCaps(const TermCaps& caps) {
   painter.scroll_region = caps.scroll_region;
   painter.show_cursor = caps.show_cursor;
   painter.hide_cursor = caps.hide_cursor;
+  painter.encoding = caps.encoding;
   return painter;
 }
 
@@ -65,6 +66,7 @@ TerminalFrontend::TerminalFrontend(const FrontendOptions& options, TermCaps caps
       decoder_(EscapeWaitMs()),
       painter_(MakePainterCaps(caps_)) {
   for (const auto& [sequence, key] : caps_.keys) decoder_.AddSequence(sequence, key);
+  if (!caps_.encoding.utf8()) decoder_.SetEightBitCharacters(caps_.encoding.typed());
 }
 
 TerminalFrontend::~TerminalFrontend() {
@@ -83,6 +85,7 @@ bool TerminalFrontend::Start(std::string& error) {
   AskTerminal(size);
   PictureCaps picture_caps = DetectPictureCaps();
   picture_caps.terminal_colours = caps_.colours;
+  picture_caps.ascii_only = !caps_.encoding.utf8();
   picture_ = std::make_unique<PicturePainter>(
       ChoosePictureMode(options_.term_graphics, picture_caps), picture_caps);
   Layout();
@@ -219,10 +222,11 @@ void TerminalFrontend::ShowText() {
 void TerminalFrontend::ShowNotice() {
   if (notice_shown_) return;
   out_ += "\x1b[0m\x1b[H\x1b[2J";
+  if (!caps_.encoding.utf8()) out_ += kLineDrawingOff;
   std::vector<std::string> lines =
       SmallTerminalNotice(size_.columns, size_.rows, caps_.inside_tmux);
   for (size_t row = 0; row < lines.size(); ++row) {
-    out_ += "\x1b[" + std::to_string(row + 1) + ";1H" + lines[row];
+    out_ += "\x1b[" + std::to_string(row + 1) + ";1H" + caps_.encoding.Text(lines[row]);
   }
   out_ += caps_.hide_cursor;
   painter_.Forget();
@@ -245,7 +249,7 @@ void TerminalFrontend::ShowTitle() {
     }
     title_pushed_ = true;
   }
-  out_ += SetTitleSequence(title);
+  out_ += SetTitleSequence(caps_.encoding.Text(title));
   title_ = title;
 }
 
