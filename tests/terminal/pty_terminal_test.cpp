@@ -100,6 +100,23 @@ TEST(PtyTerminal, BrightColoursAreBrightWhereTheTerminalHasThem) {
   }
 }
 
+// TERM=linux has no alternate screen: the last screen is cleared at the end
+// in the terminal's own colours, not left in the reader's.
+TEST(PtyTerminal, WithoutAnAlternateScreenTheEndClearsInPlainColours) {
+  test::ScratchDir dir;
+  PtyTerminal console;
+  console.term = "linux";
+  PtySession session(Probe(dir), console);
+  ASSERT_TRUE(session.WaitFor("ABC"));
+  size_t before_end = session.output().size();
+  session.Write("q");
+  EXPECT_EQ(session.WaitExit(), 0);
+  std::string end = session.output().substr(before_end);
+  size_t plain = end.rfind("\x1b[0m");
+  ASSERT_NE(plain, std::string::npos) << end;
+  EXPECT_NE(end.find("\x1b[2J", plain), std::string::npos) << end;
+}
+
 }  // namespace
 
 namespace {

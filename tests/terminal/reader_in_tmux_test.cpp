@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/viewer_fixture.h"
@@ -407,6 +409,30 @@ TEST(ReaderInTmux, TitlePictureThenTheMenu) {
   reader.Do({{"Space"}, "Space"});
   reader.tmux().SendKeys({"Escape"});
   EXPECT_TRUE(reader.Ended("0"));
+}
+
+// kitty opens at 71x22: with pictures on, the notice comes first, not the
+// title picture underneath it.
+TEST(ReaderInTmux, TooSmallForTheTitlePictureShowsTheNotice) {
+  ReaderInTmux reader(71, 22);
+  std::string settings = viewer_test::ColourSettings();
+  settings.back() = 1;  // VgaPictures
+  test::ScratchDir pictures;
+  ASSERT_EQ(test::RunTool({"sample-pictures", pictures.path()}).exit_code, 0);
+  ASSERT_EQ(test::RunTool({"png2pcx", pictures / "LOG.png", pictures / "LOG.PCX"}).exit_code, 0);
+  reader.issue().Write("ZARA10.CFG", settings);
+  for (const char* name : {"K10SR2", "K10CYBER", "K10MAGUS", "K10TF", "LOG"}) {
+    reader.issue().Write(std::string("GFX/") + name + ".PCX", pictures.Read("LOG.PCX"));
+  }
+  reader.issue().Write("go", "");
+  ASSERT_TRUE(reader.tmux().WaitForText("this one is 71"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the fade goes on underneath
+  std::string capture = reader.tmux().ScreenWithColours();
+  EXPECT_EQ(capture.find("8;2;"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("8;5;"), std::string::npos) << capture;
+  EXPECT_NE(reader.tmux().ScreenText().find("this one is 71"), std::string::npos);
+  reader.tmux().SendKeys({"Escape"});
+  ASSERT_TRUE(reader.Ended("0"));
 }
 
 // An article of every code an article can hold: each shows as its glyph,

@@ -45,7 +45,12 @@ bool LoadTermCaps(TermCaps& caps, std::string& error) {
   const char* term = std::getenv("TERM");
   caps.name = term != nullptr ? term : "";
   caps.encoding = GlyphEncoding::FromLocale();
-  if (caps.name.empty() || caps.name == "dumb") {
+  if (caps.name.empty()) {
+    error = std::string("TERM is not set, so the kind of terminal is unknown") + kRealTerminal +
+            " (or set TERM, e.g. TERM=xterm-256color)";
+    return false;
+  }
+  if (caps.name == "dumb") {
     error = "the terminal (TERM=" + caps.name + ") cannot place the cursor" + kRealTerminal;
     return false;
   }

@@ -161,6 +161,9 @@ bool Terminal::Open(const TermCaps& caps, bool mouse, std::string& error) {
   restore += caps.show_cursor;
   restore += caps.keypad_off;
   restore += caps.leave_screen;
+  // Without an alternate screen (TERM=linux) the last screen would stay in
+  // the reader's colours under the shell: cleared in the terminal's own.
+  if (caps.leave_screen.empty()) restore += "\x1b[H\x1b[2J";
   if (restore.size() > sizeof saved.restore) restore.resize(sizeof saved.restore);
   std::memcpy(saved.restore, restore.data(), restore.size());
   saved.restore_length = restore.size();

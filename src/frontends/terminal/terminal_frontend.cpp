@@ -188,7 +188,8 @@ void TerminalFrontend::Present(const DisplayState& display) {
 
 void TerminalFrontend::Show() {
   if (!have_display_ || closed_) return;
-  if (graphics_) {
+  // Below the least size the notice shows, also over a picture.
+  if (graphics_ && !too_small_) {
     ShowPicture(NowMs());
     return;
   }
@@ -346,7 +347,7 @@ bool TerminalFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
   bool polled = false;
   for (;;) {
     int64_t now_ms = NowMs();
-    if (picture_pending_ && now_ms - picture_shown_ms_ >= picture_interval_ms_) {
+    if (picture_pending_ && !too_small_ && now_ms - picture_shown_ms_ >= picture_interval_ms_) {
       ShowPicture(now_ms);
     }
     Decode(now_ms);
