@@ -83,7 +83,7 @@ struct KeyCase {
   const char* what;
   const char* bios;  // what every frontend gives
   const char* script;
-  const char* terminal;
+  const char* terminal;  // null where a terminal has no such form
   const char* dom_code;
   const char* dom_key;
   uint8_t dom_modifiers;
@@ -113,7 +113,9 @@ const KeyCase kKeyCases[] = {
     // Ctrl and Alt together are Alt: the BIOS goes by Alt first.
     {"Ctrl+Alt+letter", "0,45", "Ctrl-Alt-x", "\x1b\x18", "KeyX", "x",
      web::kDomCtrl | web::kDomAlt SDL_FORM(SDL_SCANCODE_X, SDLK_x, KMOD_LCTRL | KMOD_LALT, "")},
-    {"Alt+letter", "0,45", "Alt-x", "\x1bx", "KeyX", "x",
+    // (A terminal's Alt+letter is Esc and the letter, which tmux and screen
+    // send for both: the reader has no Alt letters, so it takes the two keys.)
+    {"Alt+letter", "0,45", "Alt-x", nullptr, "KeyX", "x",
      web::kDomAlt SDL_FORM(SDL_SCANCODE_X, SDLK_x, KMOD_LALT, "")},
     {"Ctrl+letter", "24,45", "Ctrl-x", "\x18", "KeyX", "x",
      web::kDomCtrl SDL_FORM(SDL_SCANCODE_X, SDLK_x, KMOD_LCTRL, "")},
@@ -127,7 +129,9 @@ TEST(InputRules, EveryFrontendGivesAKeyTheSameBiosBytes) {
     EXPECT_EQ(FromScript(c.script), c.bios) << "headless";
     EXPECT_EQ(FromDom(c.dom_code, c.dom_key, c.dom_modifiers), c.bios) << "web";
 #ifdef TERMINAL_PROBE
-    EXPECT_EQ(FromTerminal(c.terminal), c.bios) << "terminal";
+    if (c.terminal) {
+      EXPECT_EQ(FromTerminal(c.terminal), c.bios) << "terminal";
+    }
 #endif
 #ifdef WINDOW_PROBE
     EXPECT_EQ(FromWindow(c.scancode, c.keycode, c.sdl_modifiers, c.sdl_text), c.bios) << "window";

@@ -320,7 +320,8 @@ class ScreenReader(PageTest):
         self.assertIn("Üdvözlünk a Kvarn Ultra X. lemezén!", text)
         self.press("PageDown")
         text = "\n".join(self.tree_text())
-        self.assertIn("Sor 21, 25 %", text)
+        # The status line as the screen shows it (the percentage depends on the article's length).
+        self.assertRegex(text, r"Sor 21, \d+ %")
         # A line that only the second page shows.
         issue = fresh_issue(os.path.join(self.work, "lines"))
         screen = os.path.join(self.work, "page2.txt")

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "csi_numbers.h"
+#include "esc_prefix.h"
 #include "frontends/input_rules.h"
 #include "platform/codepage.h"
 
@@ -117,6 +118,13 @@ TermInput CtrlLetterKey(char byte, uint8_t modifiers) {
   return Key(StrokeKey(stroke).value_or(BiosKey{}));
 }
 
+// Alt reported with a key that the reader reads only without it: the Esc
+// that tmux or screen joined to the key, or Alt that a terminal sends as one.
+// Ctrl and Alt together are another combination.
+bool AltMeansEsc(NamedKey key, uint8_t modifiers) {
+  return (modifiers & kAlt) && !(modifiers & kCtrl) && EscBeforeKey(key) == EscBefore::TwoKeys;
+}
+
 }  // namespace
 
 KeyDecoder::Step KeyDecoder::NeedMore() {
@@ -136,6 +144,11 @@ void KeyDecoder::AddSequence(std::string sequence, NamedKey key) {
   sequences_.push_back({std::move(sequence), key});
 }
 
+void KeyDecoder::SetEightBitCharacters(const std::array<char32_t, 128>& characters) {
+  eight_bit_ = true;
+  eight_bit_characters_ = characters;
+}
+
 void KeyDecoder::Feed(std::string_view bytes, int64_t now_ms) {
   if (buffer_.empty()) pending_since_ms_ = now_ms;
   last_feed_ms_ = now_ms;
@@ -149,6 +162,11 @@ int KeyDecoder::MsUntilTimeout(int64_t now_ms) const {
 }
 
 bool KeyDecoder::Next(TermInput& input, int64_t now_ms) {
+  if (after_esc_) {
+    input = *after_esc_;
+    after_esc_.reset();
+    return true;
+  }
   while (!buffer_.empty()) {
     Step step = ParseAt(0);
     if (step.parse == Parse::NeedMore) {
@@ -168,7 +186,12 @@ bool KeyDecoder::Next(TermInput& input, int64_t now_ms) {
     pending_since_ms_ = last_feed_ms_;
     if (!step.has_input) continue;
     input = step.input;
-    if (step.named) input = Key(step.key, step.modifiers);
+    if (step.named && AltMeansEsc(step.key, step.modifiers)) {
+      after_esc_ = Key(step.key, static_cast<uint8_t>(step.modifiers & ~kAlt));
+      input = Key(PcKey::Esc);
+    } else if (step.named) {
+      input = Key(step.key, step.modifiers);
+    }
     if (input.kind == TermInput::Kind::Mouse) buttons_ = input.buttons;
     return true;
   }
@@ -178,10 +201,16 @@ bool KeyDecoder::Next(TermInput& input, int64_t now_ms) {
 KeyDecoder::Step KeyDecoder::ParseAt(size_t pos) const {
   auto byte = static_cast<uint8_t>(buffer_[pos]);
   if (byte == 0x1B) return ParseEscape(pos);
-  if (byte >= 0x80) return ParseUtf8(pos);
+  if (byte >= 0x80 && !eight_bit_) return ParseUtf8(pos);
   Step step;
   step.length = 1;
   step.has_input = true;
+  if (byte >= 0x80) {
+    std::optional<uint8_t> code = CodePageFromUnicode(eight_bit_characters_[byte - 0x80]);
+    step.has_input = code && *code != 0;  // a character the code page lacks is dropped
+    if (step.has_input) step.input = Key(BiosKey{*code, 0});
+    return step;
+  }
   switch (byte) {
     case 0x0D:
       step.input = Key(PcKey::Enter);
@@ -241,12 +270,11 @@ KeyDecoder::Step KeyDecoder::ParseEscape(size_t pos) const {
   } else if (next == 'O') {
     step = ParseSs3(pos);
   } else if (next == kEsc) {
-    // Esc before a key sequence: Alt with that key. Terminals whose Alt
-    // sends Esc work this way, and so does typing Esc and then the key
-    // where the desktop keeps Alt-F3 for itself.
+    // Esc before a key sequence: Alt with a function key (typing Esc and
+    // then F3 where the desktop keeps Alt-F3), else Esc and then the key.
     Step inner = ParseEscape(pos + 1);
     if (inner.parse == Parse::NeedMore) return inner;
-    if (inner.named) {
+    if (inner.named && EscBeforeKey(inner.key) == EscBefore::AltKey) {
       inner.modifiers |= kAlt;
       inner.length += 1;
       return inner;
@@ -254,10 +282,6 @@ KeyDecoder::Step KeyDecoder::ParseEscape(size_t pos) const {
     step.length = 1;
     step.has_input = true;
     step.input = Key(PcKey::Esc);
-  } else if (std::optional<BiosKey> alt = AltCharacter(next)) {
-    step.length = 2;
-    step.has_input = true;
-    step.input = Key(*alt);
   } else if (IsCtrlLetter(next) && next != 0x09 && next != 0x0D && next != 0x08 && next != 0x0A) {
     // Esc before a control code: Ctrl and Alt with the letter, which the
     // BIOS takes as Alt with it.
@@ -265,7 +289,8 @@ KeyDecoder::Step KeyDecoder::ParseEscape(size_t pos) const {
     step.has_input = true;
     step.input = CtrlLetterKey(next, kCtrl | kAlt);
   } else {
-    // Esc and then something that is no sequence: two keys.
+    // Esc and then something that is no sequence (a letter, a digit, Enter):
+    // two keys, also where Alt sends Esc, as the reader has no Alt letters.
     step.length = 1;
     step.has_input = true;
     step.input = Key(PcKey::Esc);
