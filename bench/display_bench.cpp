@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontends/frontends.h"
+#include "frontends/monitor.h"
 #include "frontends/render.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
@@ -94,6 +95,33 @@ void BM_RenderGraphics(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RenderGraphics);
+
+// Mode 13h as the window and the page show it: the monitor frame (720x400,
+// 320 columns spread over 720).
+void BM_RenderMonitorGraphics(benchmark::State& state) {
+  SampleDisplay display;
+  display.state.graphics = true;
+  for (auto _ : state) {
+    platform::RgbImage image = platform::RenderMonitor(display.state, 9);
+    benchmark::DoNotOptimize(image.pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RenderMonitorGraphics);
+
+// One frame of a fade in a 4:3 window at scale 2 (1440x1080): the picture
+// resampled by area from its monitor frame.
+void BM_PresentFourThirdsTwice(benchmark::State& state) {
+  SampleDisplay display;
+  display.state.graphics = true;
+  for (auto _ : state) {
+    platform::RgbImage image =
+        platform::ScaleByArea(platform::RenderMonitor(display.state, 9), 1440, 1080);
+    benchmark::DoNotOptimize(image.pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PresentFourThirdsTwice);
 
 }  // namespace
 

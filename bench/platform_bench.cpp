@@ -12,6 +12,7 @@
 #include "frontends/null_frontend.h"
 #include "platform/bios_video.h"
 #include "platform/dos_file.h"
+#include "platform/dos_text_file.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/vga.h"

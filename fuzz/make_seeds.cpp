@@ -120,21 +120,28 @@ std::string Stored(const std::string& shown) {
   return stored;
 }
 
+// An article file: a seed of the article target, which loads it as the
+// viewer does, and of the markup target, which exports it.
+void ArticleSeed(const std::string& name, const std::string& bytes) {
+  Seed("article", name, bytes);
+  Seed("markup", name, bytes);
+}
+
 void ArticleSeeds(const std::vector<std::string>& packed) {
-  Seed("article", "empty", "");
-  Seed("article", "two-lines", Stored("Egy") + "\r\n" + Stored("Kett\x93") + "\r\n");
-  Seed("article", "no-last-end", Stored("Egy") + "\r\n" + Stored("Kett\x93"));
-  Seed("article", "ctrl-z", Stored("Egy") + "\r\n\x1A" + Stored("rejtve") + "\r\n");
-  Seed("article", "lone-lf", Stored("ab") + "\n" + Stored("cd") + "\r\r\n\n");
-  Seed("article", "cr-only", "\r\r\r");
-  Seed("article", "line-100", Noise(100, 3) + "\r\n");
-  Seed("article", "line-300", std::string(300, 'a') + "\r\n" + Stored("next") + "\r\n");
-  Seed("article", "byte-0", std::string("a\0b", 3) + "\r\n");
-  Seed("article", "noise", Noise(512, 4));
+  ArticleSeed("markup-characters", Stored("<a href=\"x\">&amp;</a> \x01\x1F\x7F\xFF") + "\r\n");
+  ArticleSeed("empty", "");
+  ArticleSeed("two-lines", Stored("Egy") + "\r\n" + Stored("Kett\x93") + "\r\n");
+  ArticleSeed("no-last-end", Stored("Egy") + "\r\n" + Stored("Kett\x93"));
+  ArticleSeed("ctrl-z", Stored("Egy") + "\r\n\x1A" + Stored("rejtve") + "\r\n");
+  ArticleSeed("lone-lf", Stored("ab") + "\n" + Stored("cd") + "\r\r\n\n");
+  ArticleSeed("cr-only", "\r\r\r");
+  ArticleSeed("line-100", Noise(100, 3) + "\r\n");
+  ArticleSeed("line-300", std::string(300, 'a') + "\r\n" + Stored("next") + "\r\n");
+  ArticleSeed("byte-0", std::string("a\0b", 3) + "\r\n");
+  ArticleSeed("noise", Noise(512, 4));
   // One line past what the line count holds.
-  Seed("article", "lines-32768", std::string(32768, '\r'));
-  for (size_t i = 0; i < packed.size(); ++i)
-    Seed("article", "sample-" + std::to_string(i), packed[i]);
+  ArticleSeed("lines-32768", std::string(32768, '\r'));
+  for (size_t i = 0; i < packed.size(); ++i) ArticleSeed("sample-" + std::to_string(i), packed[i]);
 }
 
 void ScriptSeeds() {

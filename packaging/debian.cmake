@@ -78,16 +78,25 @@ function(zara10_debug_package component package)
 The debug information of the programs of ${package}, looked up by their
 build ids, for debuggers and crash reports." PARENT_SCOPE)
 endfunction()
+# Only a build with debug information (RelWithDebInfo, Debug) has symbols
+# to ship: a Release build makes no -dbgsym packages at all.
+set(ZARA10_DEBUG_PACKAGES OFF)
+if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+  set(ZARA10_DEBUG_PACKAGES ON)
+endif()
+set(ZARA10_DEBUG_PACKAGES ${ZARA10_DEBUG_PACKAGES} PARENT_SCOPE)
 set(main_programs zara10 zara10-tool)
 if(TARGET zara10_terminal_module)
   list(APPEND main_programs zara10_terminal_module)  # the terminal frontend's module
 endif()
-zara10_debug_package(zara10 zara10 ${main_programs})
+if(ZARA10_DEBUG_PACKAGES)
+  zara10_debug_package(zara10 zara10 ${main_programs})
+endif()
 
 get_cmake_property(installed_components COMPONENTS)
 if(window IN_LIST installed_components)
   zara10_package_docs(window zara10-window)
-  if(TARGET zara10_window_module)
+  if(TARGET zara10_window_module AND ZARA10_DEBUG_PACKAGES)
     zara10_debug_package(window zara10-window zara10_window_module)
   endif()
   set(CPACK_DEBIAN_ZARA10_PACKAGE_RECOMMENDS zara10-window)

@@ -153,18 +153,28 @@ const Option* FindOption(std::string_view name) {
   return nullptr;
 }
 
-// Applies one "--name" or "--name=value" argument.
-void ApplyOption(CommandLine& line, std::string_view argument) {
+// Applies one "--name" or "--name=value" argument, or "--name value" as GNU
+// programs take it: an option that needs a value and has no "=" takes the
+// next argument, whatever it is. Returns how many arguments it took.
+int ApplyOption(CommandLine& line, std::string_view argument, const char* next) {
   size_t equals = argument.find('=');
   std::string name(argument.substr(0, equals));
   const Option* option = FindOption(name);
   if (!option) Fail("unknown option '" + std::string(argument) + "' (see zara10 --help)");
   bool takes_value = option->argument[0] != '\0';
   bool has_value = equals != std::string_view::npos;
-  std::string value = has_value ? std::string(argument.substr(equals + 1)) : std::string();
-  if (takes_value && value.empty()) Fail("option " + name + " needs a value");
   if (!takes_value && has_value) Fail("option " + name + " takes no value");
+  int taken = 1;
+  std::string value;
+  if (has_value) {
+    value = std::string(argument.substr(equals + 1));
+  } else if (takes_value && next != nullptr) {
+    value = next;
+    taken = 2;
+  }
+  if (takes_value && value.empty()) Fail("option " + name + " needs a value");
   option->apply(line, value);
+  return taken;
 }
 
 constexpr size_t kHelpColumn = 30;
@@ -204,12 +214,13 @@ void Fail(const std::string& message) {
 
 CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine line;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc;) {
     std::string_view argument = argv[i];
     if (argument.substr(0, 2) != "--") {
       line.dos_parameters.emplace_back(argument);
+      ++i;
     } else {
-      ApplyOption(line, argument);
+      i += ApplyOption(line, argument, i + 1 < argc ? argv[i + 1] : nullptr);
     }
   }
   return line;
@@ -222,7 +233,8 @@ std::string UsageText() {
       "DOS parameters (read only when ZARA10.CFG cannot be read): a word beginning\n"
       "with M (monochrome) or S (colour), V (pictures) or N (no pictures).\n"
       "\n"
-      "options:\n";
+      "options (a value follows '=' or comes as the next argument: --issue=DIR or\n"
+      "--issue DIR):\n";
   for (const Option& option : kOptions) {
     out += "  ";
     out += option.name;

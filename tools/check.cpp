@@ -127,6 +127,8 @@ void CheckPicture(const std::string& dir, const IssueFile& file, Report& report)
   if (marker != 0x0c) report.Problem(where, "has no 256-colour palette at its end");
 }
 
+}  // namespace
+
 int RunCheck(const std::vector<std::string>& args) {
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: zara10-tool check DIR\n");
@@ -156,9 +158,4 @@ int RunCheck(const std::vector<std::string>& args) {
   return 0;
 }
 
-const ToolCommand kCheck("check", "check DIR",
-                         "every problem of an issue directory, one line each; exit 1 when any",
-                         RunCheck);
-
-}  // namespace
 }  // namespace tool

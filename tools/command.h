@@ -1,9 +1,11 @@
-// The commands of zara10-tool. Each command lives in its own file and
-// registers itself with a static ToolCommand, so adding one touches no other
-// file.
+// The commands of zara10-tool, as one table (commands.cpp): name, usage,
+// summary and the function that runs it. Each command's code lives in a
+// file of its own; a new command adds its file and one row.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tool {
@@ -17,13 +19,26 @@ constexpr int kExitRefused = 2;
 using CommandFunction = int (*)(const std::vector<std::string>& args);
 
 struct ToolCommand {
-  ToolCommand(const char* name, const char* usage, const char* summary, CommandFunction run);
   const char* name;
   const char* usage;    // e.g. "pack [--wrap] IN.txt OUT.DAT"
   const char* summary;  // one line for --help
   CommandFunction run;
 };
 
-const std::vector<const ToolCommand*>& Commands();
+// Every command, in the order --help lists them.
+std::span<const ToolCommand> Commands();
+// The command of that name; nullptr when there is none.
+const ToolCommand* FindCommand(std::string_view name);
+// The usage line of a command: "export [--web ...] ISSUE OUT".
+const char* UsageOf(std::string_view name);
+
+int RunCheck(const std::vector<std::string>& args);
+int RunExport(const std::vector<std::string>& args);
+int RunPack(const std::vector<std::string>& args);
+int RunPcx2Png(const std::vector<std::string>& args);
+int RunPng2Pcx(const std::vector<std::string>& args);
+int RunPrn2Txt(const std::vector<std::string>& args);
+int RunSamplePictures(const std::vector<std::string>& args);
+int RunUnpack(const std::vector<std::string>& args);
 
 }  // namespace tool

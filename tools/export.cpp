@@ -1,96 +1,77 @@
 // zara10-tool export [--web] ISSUE OUT: a static HTML copy of an issue that
-// opens from the file system: a page per menu group following the catalogue,
-// a page per article (its text in a monospace block, with its picture), a page
-// per picture entry, and every picture as PNG. No script is needed. With
-// --web the reader itself comes along in OUT/read/ (see export_web.h).
+// opens from the file system and reads on a phone and with a screen reader:
+// an index that is the table of contents in menu order, a page per menu, a
+// page per article (its text in a pre-formatted block, with its picture)
+// and per picture entry, and every picture as PNG. No script is needed.
+// With --web the reader itself comes along in OUT/read/ (see export_web.h)
+// and every entry's page links to it; with --epub the issue becomes one
+// EPUB file instead (see export_epub.h).
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "article_text.h"
 #include "command.h"
+#include "export_epub.h"
 #include "export_web.h"
 #include "file_bytes.h"
 #include "frontends/render.h"
 #include "issue_files.h"
-#include "picture/pcx_decoder.h"
-#include "picture_file.h"
-#include "platform/codepage.h"
+#include "issue_markup.h"
 #include "shell/catalogue.h"
-#include "shell/named_pictures.h"
-#include "viewer/article.h"
 
 namespace tool {
 namespace {
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-std::string Page(const std::string& title, const std::string& body) {
-  return "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-         Escape(title) +
-         "</title>\n<style>body{background:#000;color:#5ff;font-family:monospace;margin:2em}"
-         "a{color:#ff5}pre{color:#aaa;white-space:pre}img{image-rendering:pixelated;"
-         "width:640px;height:400px}</style>\n</head>\n<body>\n" +
-         body + "</body>\n</html>\n";
-}
-
-std::string TitleOf(const MenuEntry& entry) {
-  return platform::CodePageToUtf8(entry.Title.View());
-}
+// Readable on any screen: the page's own width on a phone, text at the
+// browser's size, an article's lines at a size that fits 80 columns where
+// the window allows and never below 13 px; a wider line scrolls inside its
+// block, so a drawing made of characters keeps its shape.
+constexpr const char* kStyle =
+    ":root{color-scheme:dark}"
+    "body{background:#000;color:#5ff;font-family:sans-serif;line-height:1.5;"
+    "max-width:52rem;margin:0 auto;padding:0 1rem 2rem}"
+    "a{color:#ff5}a:focus-visible,pre:focus-visible{outline:2px solid #fff;outline-offset:2px}"
+    "header p{margin:.75rem 0;font-weight:bold}"
+    "h1{font-size:1.5rem;line-height:1.3;margin:1rem 0}h2{font-size:1.2rem}"
+    "li{margin:.4rem 0}nav ul{list-style:none;padding:0}"
+    "nav ul ul,main ul ul{list-style:disc;padding-left:1.5rem}"
+    "pre{color:#ccc;font-family:\"DejaVu Sans Mono\",monospace;line-height:1.25;"
+    "font-size:clamp(13px,calc((100vw - 2rem) / 48.5),1rem);"
+    "white-space:pre;overflow-x:auto;margin:1rem 0}"
+    "img{display:block;width:100%;max-width:640px;height:auto;image-rendering:pixelated}";
 
 std::string GroupPage(int group) {
   return group == 1 ? "index.html" : "menu" + std::to_string(group) + ".html";
 }
 
-// "GFX\HOBBIT.PCX" -> "gfx/HOBBIT.png"
-std::string PngName(const std::string& dos_path) {
-  std::string name = dos_path.substr(dos_path.rfind('\\') + 1);
-  return "gfx/" + name.substr(0, name.rfind('.')) + ".png";
+std::string EntryPage(int index) {
+  return "entry" + std::to_string(index) + ".html";
 }
 
-// An article's lines as the reader reads them: its first 32,767, each as
-// far as the reader's 255-byte line goes, whatever the file's size.
-bool ReadArticle(int fd, std::string& text) {
-  StoredLines lines(
-      [](const StoredLine& line, void* context) {
-        if (line.number > kMaxArticleLines) return false;
-        auto& out = *static_cast<std::string*>(context);
-        out += platform::CodePageToUtf8(ShownLine(line.bytes.substr(0, kReaderLineBytes)));
-        out += '\n';
-        return true;
-      },
-      &text);
-  char buffer[65536];
-  size_t got = 0;
-  do {
-    if (!ReadSome(fd, buffer, sizeof buffer, got)) return false;
-  } while (got > 0 && lines.Feed(std::string_view(buffer, got)));
-  lines.Finish();
-  return true;
+std::string Link(const std::string& href, const std::string& text) {
+  return "<a href=\"" + EscapeMarkup(href) + "\">" + EscapeMarkup(text) + "</a>";
+}
+
+// A page: the issue's name as the banner, the content as the main
+// landmark (appended by the caller between the two halves), the ways on
+// from it as the navigation.
+std::string PageStart(const std::string& title) {
+  std::string full_title = title == kIssueTitle ? title : title + " \xE2\x80\x93 " + kIssueTitle;
+  return "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+         EscapeMarkup(full_title) + "</title>\n<style>" + kStyle +
+         "</style>\n</head>\n<body>\n<header><p>" + Link("index.html", kIssueTitle) +
+         "</p></header>\n<main>\n";
+}
+
+std::string PageEnd(const std::string& links) {
+  std::string end = "</main>\n";
+  if (!links.empty())
+    end += "<nav aria-label=\"Lapoz\xC3\xA1s\">\n<ul>\n" + links + "</ul>\n</nav>\n";
+  return end + "</body>\n</html>\n";
 }
 
 class Exporter {
@@ -103,14 +84,16 @@ class Exporter {
     std::error_code error;
     std::filesystem::create_directories(out_ + "/gfx", error);
     if (error) return Fail("cannot create " + out_ + ": " + error.message());
-    LoadCatalogue();
-    std::map<int, std::vector<int>> groups;
-    for (int i = 1; i <= CatalogueScanned; ++i) {
-      if (MenuCatalogue[i].Group != 0) groups[MenuCatalogue[i].Group].push_back(i);
-    }
+    tree_ = MenuTree();
+    order_ = ReadingOrder(tree_);
+    written_groups_ = {1};
+    FindGroups(tree_);
     for (const IssueFile& picture : IssuePictures()) ExportPicture(picture.dos_path);
-    for (const auto& [group, entries] : groups) {
-      if (!WriteGroup(group, entries)) return false;
+    for (size_t i = 0; i < order_.size(); ++i) {
+      if (!WriteEntry(i)) return false;
+    }
+    for (int group : written_groups_) {
+      if (!WriteGroup(group)) return false;
     }
     if (!web_files_.empty()) {
       std::string message;
@@ -132,138 +115,123 @@ class Exporter {
     return true;
   }
 
-  // A picture as PNG; false (with a warning) when the issue lacks it or
-  // the reader could not open it (a link out of the folder, a FIFO, ...).
-  bool ExportPicture(const std::string& dos_path) {
-    if (exported_.count(dos_path)) return exported_[dos_path];
-    bool& done = exported_[dos_path];
-    IssueFileOpen open = OpenIssueFile(dir_, dos_path);
-    auto picture = std::make_unique<PcxPicture>();
-    std::string header, message;
-    bool too_short = false;
-    if (!open.fd) return done = LeftOut(dos_path, open.problem);
-    if (!DecodePcxFd(open.fd.get(), *picture, header, too_short, message)) {
-      return done = LeftOut(dos_path, too_short ? "no picture to export" : message);
-    }
-    platform::RgbImage image;
-    image.width = ScreenWidth;
-    image.height = ScreenRows;
-    image.pixels.resize(ScreenBytes * 3);
-    for (uint32_t i = 0; i < ScreenBytes; ++i) {
-      for (int c = 0; c < 3; ++c)
-        image.pixels[i * 3 + c] = picture->Palette[picture->Pixels[i] * 3 + c];
-    }
-    std::string png;
-    if (!platform::EncodePng(image, png)) return done = Fail("cannot encode " + PngName(dos_path));
-    return done = Write(PngName(dos_path), png);
-  }
-
-  static bool LeftOut(const std::string& dos_path, const std::string& why) {
-    std::fprintf(stderr, "zara10-tool: warning: %s: left out: %s\n", dos_path.c_str(), why.c_str());
-    return false;
-  }
-
-  std::string PictureBlock(const std::string& dos_path) {
-    if (!ExportPicture(dos_path)) return "<p>(" + Escape(dos_path) + " is missing)</p>\n";
-    return "<p><img src=\"" + PngName(dos_path) + "\" alt=\"" + Escape(dos_path) + "\"></p>\n";
-  }
-
-  std::string BackLink(int group) {
-    return "<p><a href=\"" + GroupPage(group) + "\">Vissza</a></p>\n";
-  }
-
-  bool WriteArticle(int index, const std::string& dos_path) {
-    const MenuEntry& entry = MenuCatalogue[index];
-    std::string text;
-    IssueFileOpen open = OpenIssueFile(dir_, dos_path);
-    if (!open.fd || !ReadArticle(open.fd.get(), text)) {
-      if (open.fd) open.problem = "read error";
-      if (open.problem != "missing") LeftOut(dos_path, open.problem);
-      text = "(" + dos_path + " is missing)\n";
-    }
-    std::string body = "<h1>" + Escape(TitleOf(entry)) + "</h1>\n<pre>" + Escape(text) + "</pre>\n";
-    CountedString<255> counted;
-    counted.Assign(dos_path);
-    CountedString<20> picture = PictureForArticle(counted);
-    if (!picture.Empty()) body += PictureBlock(std::string(picture.View()));
-    return Write(EntryPage(index), Page(TitleOf(entry), body + BackLink(entry.Group)));
-  }
-
-  bool WritePictures(int index, const std::vector<std::string>& dos_paths) {
-    const MenuEntry& entry = MenuCatalogue[index];
-    std::string body = "<h1>" + Escape(TitleOf(entry)) + "</h1>\n";
-    for (const std::string& path : dos_paths) body += PictureBlock(path);
-    return Write(EntryPage(index), Page(TitleOf(entry), body + BackLink(entry.Group)));
-  }
-
-  // A menu is headed by the title of the entry that leads to it.
-  static std::string GroupTitle(int group) {
-    for (int i = 1; i <= CatalogueScanned && group != 1; ++i) {
-      const MenuEntry& entry = MenuCatalogue[i];
-      if (entry.Kind == KindGroup && TargetNumber(entry) == group) return TitleOf(entry);
-    }
-    return "Kvarn Ultra X.";
-  }
-
-  // A series: the entry's picture, then the three that always follow it.
-  static std::vector<std::string> SeriesOf(const std::string& first) {
-    std::vector<std::string> paths = {first};
-    paths.insert(paths.end(), std::begin(SeriesPictures), std::end(SeriesPictures));
-    return paths;
-  }
-
-  static std::string EntryPage(int index) { return "entry" + std::to_string(index) + ".html"; }
-
-  // One menu: its entries in catalogue order, each a link where it leads
-  // somewhere a page can show.
-  bool WriteGroup(int group, const std::vector<int>& entries) {
-    std::string items;
-    for (int index : entries) {
-      const MenuEntry& entry = MenuCatalogue[index];
-      std::string title = Escape(TitleOf(entry)), target(entry.Target.View()), href;
-      switch (entry.Kind) {
-        case KindGroup:
-          href = GroupPage(TargetNumber(entry));
-          break;
-        case KindArticle:
-        case KindArticleNoPrint:
-        case KindArticleSuffixed:
-          if (!WriteArticle(index, entry.Kind == KindArticleSuffixed ? target + "1" : target))
-            return false;
-          href = EntryPage(index);
-          break;
-        case KindPicture:
-          if (!WritePictures(index, {target})) return false;
-          href = EntryPage(index);
-          break;
-        case KindPictureSeries:
-          if (!WritePictures(index, SeriesOf(target))) return false;
-          href = EntryPage(index);
-          break;
-        default:
-          break;  // settings and "End." do nothing on a page
+  void FindGroups(const std::vector<MenuNode>& nodes) {
+    for (const MenuNode& node : nodes) {
+      if (!node.submenu.empty() && LeadsToPage(node)) {
+        written_groups_.insert(TargetNumber(MenuCatalogue[node.index]));
+        FindGroups(node.submenu);
       }
-      items += href.empty() ? "<li>" + title + "</li>\n"
-                            : "<li><a href=\"" + href + "\">" + title + "</a></li>\n";
     }
-    std::string heading = GroupTitle(group);
-    std::string body = "<h1>" + Escape(heading) + "</h1>\n<ul>\n" + items + "</ul>\n";
-    if (MenuParent[group] != 0) body += BackLink(MenuParent[group]);
-    if (group == 1 && !web_files_.empty()) {
-      body += "<p><a href=\"read/index.html\">The reader in this browser</a></p>\n";
+  }
+
+  // A picture as PNG, once; false (with a warning) when the issue lacks it
+  // or the reader could not open it (a link out of the folder, a FIFO, ...).
+  bool ExportPicture(const std::string& dos_path) {
+    auto done = exported_.find(dos_path);
+    if (done != exported_.end()) return done->second;
+    std::string png;
+    bool ok = LoadPicturePng(dir_, dos_path, png) && Write(names_.For(dos_path), png);
+    return exported_[dos_path] = ok;
+  }
+
+  std::string EntryLink(int index) { return Link(EntryPage(index), EntryTitle(index)); }
+
+  // An article or picture entry: its body, then the way back to its menu,
+  // to the entries before and after it in menu order, to the contents, and
+  // (with the reader alongside) to the same entry in the reader.
+  bool WriteEntry(size_t place) {
+    int index = order_[place];
+    EntryFiles files = FilesOf(index);
+    std::string text;
+    bool has_text = !files.article.empty() && LoadArticleText(dir_, files.article, text);
+    std::vector<PictureMarkup> pictures;
+    for (size_t i = 0; i < files.pictures.size(); ++i) {
+      const std::string& path = files.pictures[i];
+      pictures.push_back({path, ExportPicture(path) ? names_.For(path) : "",
+                          PictureAlt(index, i, files.pictures.size())});
     }
-    return Write(GroupPage(group), Page(heading, body));
+    std::string page = PageStart(EntryTitle(index));
+    AppendEntryBody(page, index, has_text ? &text : nullptr, pictures);
+    text = std::string();
+    int group = MenuCatalogue[index].Group;
+    std::string links = "<li>" + Link(GroupPage(group), "Vissza: " + GroupTitle(group)) + "</li>\n";
+    if (place > 0) links += "<li>El\xC5\x91z\xC5\x91: " + EntryLink(order_[place - 1]) + "</li>\n";
+    if (place + 1 < order_.size()) {
+      links += "<li>K\xC3\xB6vetkez\xC5\x91: " + EntryLink(order_[place + 1]) + "</li>\n";
+    }
+    links += "<li>" + Link("index.html#tartalom", "Tartalomjegyz\xC3\xA9k") + "</li>\n";
+    if (!web_files_.empty()) {
+      links += "<li>" + Link(ReaderLink(index), "Megnyit\xC3\xA1s az olvas\xC3\xB3programban") +
+               "</li>\n";
+    }
+    page += PageEnd(links);
+    return Write(EntryPage(index), page);
+  }
+
+  // The table of contents: the menus' tree in menu order, each entry a
+  // link to its page, each submenu beneath the entry that opens it.
+  std::string Contents(const std::vector<MenuNode>& nodes) {
+    std::string items;
+    for (const MenuNode& node : nodes) {
+      if (!LeadsToPage(node)) continue;
+      items += "<li>" + ItemLink(node.index);
+      if (!node.submenu.empty()) items += "\n" + Contents(node.submenu);
+      items += "</li>\n";
+    }
+    return items.empty() ? "" : "<ul>\n" + items + "</ul>\n";
+  }
+
+  // An entry of a menu: a link where it leads to a page, else its title.
+  std::string ItemLink(int index) {
+    const MenuEntry& entry = MenuCatalogue[index];
+    if (FilesOf(index).Shows()) return EntryLink(index);
+    int target = entry.Kind == KindGroup ? TargetNumber(entry) : 0;
+    if (written_groups_.count(target)) return Link(GroupPage(target), EntryTitle(index));
+    return EscapeMarkup(EntryTitle(index));
+  }
+
+  // One menu: its entries in catalogue order as the reader lists them; the
+  // top menu's page is the table of contents of the whole issue.
+  bool WriteGroup(int group) {
+    std::string heading = GroupTitle(group), main = "<h1>" + EscapeMarkup(heading) + "</h1>\n";
+    std::string links;
+    if (group == 1) {
+      main +=
+          "<nav aria-labelledby=\"tartalom\">\n<h2 id=\"tartalom\">Tartalomjegyz\xC3\xA9k</h2>\n" +
+          Contents(tree_) + "</nav>\n";
+      if (!web_files_.empty()) {
+        links += "<li>" +
+                 Link("read/index.html", "Az \xC3\xBAjs\xC3\xA1g az olvas\xC3\xB3programban") +
+                 "</li>\n";
+      }
+    } else {
+      std::string items;
+      for (int i = 1; i <= CatalogueScanned; ++i) {
+        if (MenuCatalogue[i].Group == group) items += "<li>" + ItemLink(i) + "</li>\n";
+      }
+      main += "<ul>\n" + items + "</ul>\n";
+      int parent = MenuParent[group];
+      if (written_groups_.count(parent)) {
+        links += "<li>" + Link(GroupPage(parent), "Vissza: " + GroupTitle(parent)) + "</li>\n";
+      }
+      links += "<li>" + Link("index.html#tartalom", "Tartalomjegyz\xC3\xA9k") + "</li>\n";
+    }
+    return Write(GroupPage(group), PageStart(heading) + main + PageEnd(links));
   }
 
   std::string dir_, out_, web_files_;
   bool ok_ = true;
+  std::vector<MenuNode> tree_;
+  std::vector<int> order_;
+  std::set<int> written_groups_;
   std::map<std::string, bool> exported_;
+  PictureNames names_;
 };
 
-constexpr const char* kExportUsage = "export [--web [--single-file] [--web-files DIR]] ISSUE OUT";
+}  // namespace
 
 int RunExport(const std::vector<std::string>& args) {
-  bool web = false, single_file = false;
+  bool web = false, epub = false, single_file = false;
   std::string web_files;
   std::vector<std::string> paths;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -271,6 +239,8 @@ int RunExport(const std::vector<std::string>& args) {
       web = true;
     } else if (args[i] == "--single-file") {
       single_file = true;
+    } else if (args[i] == "--epub") {
+      epub = true;
     } else if (args[i] == "--web-files" && i + 1 < args.size()) {
       web_files = args[++i];
     } else if (args[i].starts_with("--")) {
@@ -280,8 +250,8 @@ int RunExport(const std::vector<std::string>& args) {
       paths.push_back(args[i]);
     }
   }
-  if (paths.size() != 2 || ((!web_files.empty() || single_file) && !web)) {
-    std::fprintf(stderr, "usage: zara10-tool %s\n", kExportUsage);
+  if (paths.size() != 2 || ((!web_files.empty() || single_file) && !web) || (epub && web)) {
+    std::fprintf(stderr, "usage: zara10-tool %s\n", UsageOf("export"));
     return kExitRefused;
   }
   std::error_code error;
@@ -289,6 +259,7 @@ int RunExport(const std::vector<std::string>& args) {
     std::fprintf(stderr, "zara10-tool: no issue directory '%s'\n", paths[0].c_str());
     return kExitRefused;
   }
+  if (epub) return ExportEpub(paths[0], paths[1]);
   if (web && web_files.empty()) {
     web_files = DefaultWebFiles();
     if (web_files.empty()) {
@@ -312,11 +283,4 @@ int RunExport(const std::vector<std::string>& args) {
   return Exporter(paths[0], paths[1], web_files).Run() ? 0 : kExitFailed;
 }
 
-const ToolCommand kExport("export", kExportUsage,
-                          "a static HTML copy of the issue: menus, articles and pictures as PNG; "
-                          "with --web also the reader itself for a browser, in OUT/read/; with "
-                          "--web --single-file the reader and the issue in one HTML file OUT",
-                          RunExport);
-
-}  // namespace
 }  // namespace tool

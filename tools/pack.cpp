@@ -41,7 +41,9 @@ void ReportProblems(const std::string& path, const PackReport& report) {
                report.problem_count, report.problem_count == 1 ? "" : "s");
 }
 
-int Pack(const std::vector<std::string>& args) {
+}  // namespace
+
+int RunPack(const std::vector<std::string>& args) {
   PackOptions options;
   std::vector<std::string> paths;
   for (const std::string& arg : args) {
@@ -79,10 +81,4 @@ int Pack(const std::vector<std::string>& args) {
   return 0;
 }
 
-const ToolCommand kPack("pack", "pack [--wrap] [--transliterate] IN.txt OUT.DAT",
-                        "UTF-8 text to an article file; lists every character outside the code "
-                        "page, codes 0 and 127 (\xE2\x8C\x82), lines over 80 without --wrap",
-                        Pack);
-
-}  // namespace
 }  // namespace tool

@@ -17,4 +17,9 @@ namespace tool {
 bool DecodePcxFd(int fd, PcxPicture& picture, std::string& header, bool& too_short,
                  std::string& error);
 
+// The 320x200 screen a decoded picture shows, as a palette PNG with the
+// file's own palette (8-bit components, before the DAC drops them to 6
+// bits). The same picture gives the same bytes. False when libpng fails.
+bool EncodePalettePng(const PcxPicture& picture, std::string& out);
+
 }  // namespace tool

@@ -323,7 +323,9 @@ int Refuse(const std::string& path, const std::string& why) {
   return kExitRefused;
 }
 
-int Png2Pcx(const std::vector<std::string>& args) {
+}  // namespace
+
+int RunPng2Pcx(const std::vector<std::string>& args) {
   bool fit = false;
   std::vector<std::string> paths;
   for (const std::string& arg : args) {
@@ -360,10 +362,4 @@ int Png2Pcx(const std::vector<std::string>& args) {
   return 0;
 }
 
-const ToolCommand kPng2Pcx("png2pcx", "png2pcx [--fit] IN.png OUT.PCX",
-                           "a PNG to a 320x200 256-colour PCX picture (more colours reduced "
-                           "with libimagequant; another size refused unless --fit)",
-                           Png2Pcx);
-
-}  // namespace
 }  // namespace tool

@@ -19,7 +19,9 @@ int Usage() {
   return kExitRefused;
 }
 
-int Prn2Txt(const std::vector<std::string>& args) {
+}  // namespace
+
+int RunPrn2Txt(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg.size() > 1 && arg[0] == '-') return Usage();
   }
@@ -40,8 +42,4 @@ int Prn2Txt(const std::vector<std::string>& args) {
   return 0;
 }
 
-const ToolCommand kPrn2Txt("prn2txt", "prn2txt IN.PRN [OUT.txt]",
-                           "a printer file (LPT1.PRN, code-page bytes) to UTF-8 text", Prn2Txt);
-
-}  // namespace
 }  // namespace tool

@@ -437,10 +437,14 @@ const std::vector<NamedPicture>& SamplePictures() {
   return pictures;
 }
 
+}  // namespace
+
+namespace tool {
+
 int RunSamplePictures(const std::vector<std::string>& args) {
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: zara10-tool sample-pictures OUTDIR\n");
-    return tool::kExitRefused;
+    return kExitRefused;
   }
   std::error_code error;
   std::filesystem::create_directories(args[0], error);
@@ -448,14 +452,10 @@ int RunSamplePictures(const std::vector<std::string>& args) {
     std::string path = args[0] + "/" + picture.name + ".png";
     if (!WritePalettePng(path, picture.draw())) {
       std::fprintf(stderr, "zara10-tool: cannot write %s\n", path.c_str());
-      return tool::kExitFailed;
+      return kExitFailed;
     }
   }
   return 0;
 }
 
-const tool::ToolCommand kSamplePictures(
-    "sample-pictures", "sample-pictures OUTDIR",
-    "draw the pictures of the bundled sample issue as 320x200 256-colour PNGs", RunSamplePictures);
-
-}  // namespace
+}  // namespace tool

@@ -62,7 +62,9 @@ bool UnpackLine(const StoredLine& line, void* context) {
   return unpacking.out.Write(platform::CodePageToUtf8(ShownLine(line.bytes)) + "\n");
 }
 
-int Unpack(const std::vector<std::string>& args) {
+}  // namespace
+
+int RunUnpack(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg.size() > 1 && arg[0] == '-') return Usage();
   }
@@ -90,9 +92,4 @@ int Unpack(const std::vector<std::string>& args) {
   return 0;
 }
 
-const ToolCommand kUnpack("unpack", "unpack IN.DAT [OUT.txt]",
-                          "an article file to UTF-8 text (standard output without OUT.txt)",
-                          Unpack);
-
-}  // namespace
 }  // namespace tool

@@ -67,13 +67,9 @@ CursorLook CursorOf(const DisplayState& display) {
   cursor.shown = true;
   cursor.row = display.cursor_row - 1;
   cursor.column = display.cursor_column - 1;
-  if (end <= 7) {
-    cursor.first = start * 2;
-    cursor.last = end * 2 + 1;
-  } else {
-    cursor.first = std::min(start, kGlyphHeight - 1);
-    cursor.last = std::min(end, kGlyphHeight - 1);
-  }
+  if (start >= kGlyphHeight) return CursorLook{};
+  cursor.first = start;
+  cursor.last = std::min(end, kGlyphHeight - 1);
   return cursor;
 }
 

@@ -80,7 +80,6 @@ PcKey FunctionKey(int number) {
 }
 
 std::optional<BiosKey> KeyWithModifiers(PcKey key, uint8_t modifiers) {
-  if ((modifiers & kCtrlHeld) && (modifiers & kAltHeld)) return std::nullopt;
   const uint8_t* code = kKeys[static_cast<size_t>(key)].codes[ModifierColumn(modifiers)];
   if (code[0] == 0 && code[1] == 0) return std::nullopt;
   return BiosKey{code[0], code[1]};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "frontends/monitor.h"
+
 namespace platform {
 
 extern const uint8_t kVgaFont[256][16];  // generated from the console fonts
@@ -108,22 +110,7 @@ RgbImage RenderDisplay(const DisplayState& display, int cell_width) {
 }
 
 RgbImage RenderMonitor(const DisplayState& display, int cell_width) {
-  if (!display.graphics) return RenderText(display, cell_width);
-  RgbImage source = RenderGraphics(display);
-  RgbImage doubled = BlankImage(source.width * 2, source.height * 2);
-  const size_t source_row = static_cast<size_t>(source.width) * 3;
-  const size_t doubled_row = source_row * 2;
-  for (int y = 0; y < source.height; ++y) {
-    const uint8_t* from = &source.pixels[y * source_row];
-    uint8_t* to = &doubled.pixels[2 * y * doubled_row];
-    for (int x = 0; x < source.width; ++x, from += 3, to += 6) {
-      std::copy(from, from + 3, to);
-      std::copy(from, from + 3, to + 3);
-    }
-    std::copy_n(&doubled.pixels[2 * y * doubled_row], doubled_row,
-                &doubled.pixels[(2 * y + 1) * doubled_row]);
-  }
-  return doubled;
+  return MonitorImage(RenderDisplay(display, cell_width), cell_width);
 }
 
 }  // namespace platform

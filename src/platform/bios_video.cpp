@@ -51,6 +51,31 @@ void SetCursorShape(uint8_t start, uint8_t end) {
   cursor_shape.end = end & 0x1F;
 }
 
+CursorShape EmulatedCursor(CursorShape requested) {
+  constexpr uint8_t kHide = 0x20;
+  constexpr int kLastLine = 15;      // of the 16-line VGA cell
+  constexpr int kUnderlineEnd = 14;  // where the VGA's own underline ends
+  int start = requested.start & 0x1F;
+  int end = requested.end & 0x1F;
+  uint8_t hide = requested.start & kHide;
+  if (start > end || end > 7) return requested;
+  if (end <= 3) return requested;
+  if (end - start <= 2) {
+    start = kUnderlineEnd - (end - start);
+    end = kUnderlineEnd;
+  } else if (start <= 2) {
+    end = kLastLine;
+  } else {
+    start = (kLastLine + 1) / 2;
+    end = kLastLine;
+  }
+  return {static_cast<uint8_t>(start | hide), static_cast<uint8_t>(end)};
+}
+
+CursorShape DisplayedCursor() {
+  return EmulatedCursor(cursor_shape);
+}
+
 namespace internal {
 
 void ResetVideo() {

@@ -8,6 +8,7 @@
 #include "machine_internal.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/dos_text_file.h"
 
 namespace platform {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "machine_internal.h"
 #include "platform/dos_file.h"
+#include "platform/random.h"
 
 namespace platform {
 namespace {

@@ -36,7 +36,7 @@ DisplayState CurrentDisplay() {
   display.text_cells = internal::DisplayedText();
   display.cursor_column = internal::CursorColumn();
   display.cursor_row = internal::CursorRow();
-  CursorShape shape = ReadCursorShape();
+  CursorShape shape = DisplayedCursor();
   display.cursor_start = shape.start;
   display.cursor_end = shape.end;
   display.cursor_visible = (shape.start & 0x20) == 0;

@@ -3,6 +3,7 @@
 #include "machine_internal.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "platform/random.h"
 
 namespace platform {
 namespace {

@@ -62,8 +62,12 @@ std::string Picture() {
   file[0] = 10, file[1] = 5, file[2] = 1, file[3] = 8, file[65] = 1;
   file[66] = 320 & 0xFF, file[67] = 320 >> 8;
   for (int row = 0; row < 200; ++row) {
-    for (int run = 0; run < 5; ++run) file += "\xFF" + std::string(1, static_cast<char>(row));
-    file += "\xC5" + std::string(1, static_cast<char>(row));
+    for (int run = 0; run < 5; ++run) {
+      file += '\xFF';
+      file += static_cast<char>(row);
+    }
+    file += '\xC5';
+    file += static_cast<char>(row);
   }
   file += '\x0C';
   for (int entry = 0; entry < 256; ++entry) {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "common/char_class.h"
 #include "e2e/editor_fixture.h"
 #include "shell/settings.h"
 

@@ -31,11 +31,11 @@ TEST(EditorNavigation, ClassMenuWrapsAround) {
   } steps[] = {{"Up", 21}, {"Down", 10}, {"End", 21}, {"Up", 20}, {"Home", 10}, {"Down", 11}};
   std::string script = OpenEditor;
   for (size_t i = 0; i < std::size(steps); ++i) {
-    script += std::string(steps[i].keys) + " attrs " + issue.Path("a" + std::to_string(i)) + "\n";
+    script += std::string(steps[i].keys) + " attrs " + issue.Path(test::Numbered("a", i)) + "\n";
   }
   issue.Run(script);
   for (size_t i = 0; i < std::size(steps); ++i) {
-    EXPECT_EQ(BarRow(issue.Read("a" + std::to_string(i)), 10, 21), steps[i].row) << i;
+    EXPECT_EQ(BarRow(issue.Read(test::Numbered("a", i)), 10, 21), steps[i].row) << i;
   }
 }
 
@@ -55,14 +55,14 @@ TEST(EditorNavigation, PartMenuWrapsAndEscReturnsToTheClassMenu) {
   } steps[] = {{"End", 8}, {"Down", 6}, {"Up", 8}, {"Home", 6}, {"Down", 7}};
   std::string script = std::string(OpenEditor) + "Down Enter\n";
   for (size_t i = 0; i < std::size(steps); ++i) {
-    script += std::string(steps[i].keys) + " attrs " + issue.Path("a" + std::to_string(i)) + "\n";
+    script += std::string(steps[i].keys) + " attrs " + issue.Path(test::Numbered("a", i)) + "\n";
   }
   // Esc leaves the part menu; the class bar has stayed on "Kisbetűk".
   script += "Esc attrs " + issue.Path("back") + " Down attrs " + issue.Path("moved") + "\n";
   script += std::string("Esc ") + SaveFromMenu;
   issue.Run(script);
   for (size_t i = 0; i < std::size(steps); ++i) {
-    std::string attrs = issue.Read("a" + std::to_string(i));
+    std::string attrs = issue.Read(test::Numbered("a", i));
     EXPECT_EQ(BarRow(attrs, 6, 8), steps[i].row) << i;
     EXPECT_EQ(BarRow(attrs, 10, 21), 11) << i;
   }

@@ -44,12 +44,12 @@ TEST(EditorPicker, MarkWrapsAroundTheGrid) {
   };
   std::string script = std::string(OpenEditor) + "Enter\n";
   for (size_t i = 0; i < std::size(steps); ++i) {
-    script += std::string(steps[i].keys) + " attrs " + issue.Path("a" + std::to_string(i)) + "\n";
+    script += std::string(steps[i].keys) + " attrs " + issue.Path(test::Numbered("a", i)) + "\n";
   }
   script += "Esc screen " + issue.Path("after");
   issue.Run(script);
   for (size_t i = 0; i < std::size(steps); ++i) {
-    auto cell = MarkedCell(issue.Read("a" + std::to_string(i)));
+    auto cell = MarkedCell(issue.Read(test::Numbered("a", i)));
     EXPECT_EQ(cell, std::make_pair(steps[i].row, steps[i].column)) << i;
   }
   // The mark is the cell's own colour blinking: code 33 "!" is 03h.

@@ -57,7 +57,7 @@ TEST(ExportInBrowser, IndexLeadsToSubmenuAndArticle) {
 
   std::string page = BrowserDom(dir, article);
   EXPECT_NE(page.find("A Keeper egy kis csoport lapja"), std::string::npos) << page;
-  EXPECT_NE(page.find("<pre>"), std::string::npos);
+  EXPECT_NE(page.find("<pre class=\"article\""), std::string::npos);
   EXPECT_NE(page.find("href=\"" + submenu + "\""), std::string::npos) << "no way back";
 }
 

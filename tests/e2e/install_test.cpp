@@ -90,13 +90,24 @@ TEST(Install, CpackMakesPackagesThatDebiansCheckersAccept) {
   ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
   std::string deb = out / "zara10_" ZARA10_VERSION "_amd64.deb";
   std::string dbgsym = out / "zara10-dbgsym_" ZARA10_VERSION "_amd64.deb";
-  std::vector<std::string> lint = {"/usr/bin/lintian", "--pedantic", deb, dbgsym};
+  std::vector<std::string> lint = {"/usr/bin/lintian", "--pedantic", deb};
+  std::vector<std::string> packages = {};
 #ifdef WINDOW_PROBE
-  for (const char* window : {"zara10-window_", "zara10-window-dbgsym_"}) {
-    lint.push_back(out / (window + std::string(ZARA10_VERSION) + "_amd64.deb"));
+  packages.push_back("zara10-window_");
+#endif
+  // Debug symbols are packaged by builds that have them, and only there.
+  if (ZARA10_DEBUG_PACKAGES) {
+    packages.push_back("zara10-dbgsym_");
+#ifdef WINDOW_PROBE
+    packages.push_back("zara10-window-dbgsym_");
+#endif
+  } else {
+    EXPECT_FALSE(std::filesystem::exists(dbgsym)) << dbgsym;
+  }
+  for (const std::string& package : packages) {
+    lint.push_back(out / (package + ZARA10_VERSION + "_amd64.deb"));
     EXPECT_TRUE(std::filesystem::exists(lint.back())) << lint.back();
   }
-#endif
 
   test::RunResult lintian = test::RunProgram(lint);
   EXPECT_EQ(LinesStartingWith(lintian.out, {"E:", "W:"}), "") << lintian.out;
@@ -109,8 +120,10 @@ TEST(Install, CpackMakesPackagesThatDebiansCheckersAccept) {
         "./usr/share/doc/zara10/copyright"}) {
     EXPECT_NE(listing.out.find(file), std::string::npos) << file;
   }
-  test::RunResult symbols = test::RunProgram({"/usr/bin/dpkg-deb", "-c", dbgsym});
-  EXPECT_NE(symbols.out.find("./usr/lib/debug/.build-id/"), std::string::npos) << symbols.out;
+  if (ZARA10_DEBUG_PACKAGES) {
+    test::RunResult symbols = test::RunProgram({"/usr/bin/dpkg-deb", "-c", dbgsym});
+    EXPECT_NE(symbols.out.find("./usr/lib/debug/.build-id/"), std::string::npos) << symbols.out;
+  }
 
   test::ScratchDir root;
   ASSERT_EQ(test::RunProgram({"/usr/bin/dpkg-deb", "-x", deb, root.path()}).exit_code, 0);

@@ -74,6 +74,12 @@ TEST(SayWhatIsWrong, DumbTerminalPointsToARealOneOrAWindow) {
     EXPECT_EQ(said.find("headless"), std::string::npos) << said;
   }
   EXPECT_EQ(asked.exit_code, 2);
+  // No TERM at all is said as such.
+  test::RunResult unset =
+      test::RunProgram({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "TERM",
+                        test::ReaderBinary(), "--frontend=term", "--issue=" + issue.path()});
+  EXPECT_EQ(unset.exit_code, 2);
+  EXPECT_NE(unset.err.find("TERM is not set"), std::string::npos) << unset.err;
 }
 #endif
 

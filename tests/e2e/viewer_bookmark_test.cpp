@@ -81,6 +81,24 @@ TEST(ViewerBookmarks, ShiftFKeysSetAndOpenThemToo) {
   EXPECT_EQ(open[1], Row("Line 57"));
 }
 
+// The digit keys, which no terminal keeps for itself: 1-9 and 0 set
+// bookmarks 1-10 in an article and open them from a menu.
+TEST(ViewerBookmarks, DigitKeysSetAndOpenThemToo) {
+  Issue issue;
+  issue.Article("NEWSAG2.DAT", NumberedLines(150));
+  issue.Run(std::string(kOpenKeeper) + "PgDn PgDn " + Repeat("Down", 16) +
+            "'3' Home '0' Esc Esc screen top.txt '4' screen still.txt " +
+            "'3' screen open.txt Esc Esc End Enter");
+  std::string saved = issue.Read("ZARA10.KJL");
+  ASSERT_EQ(saved.size(), 50u);
+  EXPECT_EQ(saved.substr(10, 5), Slot(kKeeperIndex, 57));
+  EXPECT_EQ(saved.substr(45, 5), Slot(kKeeperIndex, 1));
+  EXPECT_EQ(issue.Screen("top.txt"), issue.Screen("still.txt"));  // slot 4 is empty
+  auto open = issue.Screen("open.txt");
+  ASSERT_EQ(open.size(), 25u);
+  EXPECT_EQ(open[1], Row("Line 57"));
+}
+
 TEST(ViewerBookmarks, StartLineTakesItsLowSixteenBitsAndBelowOneMeansOne) {
   struct Case {
     uint32_t stored;

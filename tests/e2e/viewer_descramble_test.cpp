@@ -20,7 +20,7 @@ std::string Cycle(size_t length) {
 TEST(ViewerDescramble, LongLinesStoredZeroLoneLineFeedAndEndOfFile) {
   const std::string s100 = Cycle(100), s300 = Cycle(300);
   std::string with_lf = Issue::Stored("xy");
-  with_lf.insert(1, "\n");                           // between the stored y and x
+  with_lf.insert(with_lf.begin() + 1, '\n');         // between the stored y and x
   std::string file = Issue::Stored(s100) + "\r\n" +  // CR LF
                      Issue::Stored(s300) + "\r" +    // CR alone
                      Issue::Stored(

@@ -40,7 +40,7 @@ TEST(ViewerMouse, ArrowZonesScrollByPassOrByClick) {
   }
   issue.Run(script);
   for (size_t i = 0; i < std::size(steps); ++i) {
-    EXPECT_EQ(LineField(issue.Screen("s" + std::to_string(i) + ".txt")), steps[i].line_field)
+    EXPECT_EQ(LineField(issue.Screen(test::Numbered("s", i, ".txt"))), steps[i].line_field)
         << steps[i].mouse;
   }
 }

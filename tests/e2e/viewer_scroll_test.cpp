@@ -34,7 +34,7 @@ void CheckScrolling(const ScrollCase& c) {
   for (size_t i = 0; i < c.steps.size(); ++i) {
     const Step& step = c.steps[i];
     SCOPED_TRACE(std::string("after ") + step.keys);
-    auto screen = issue.Screen("s" + std::to_string(i) + ".txt");
+    auto screen = issue.Screen(test::Numbered("s", i, ".txt"));
     ASSERT_EQ(screen.size(), 25u);
     char field[8];
     std::snprintf(field, sizeof field, "%4d", step.top_line);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/harness.h"
 
@@ -62,6 +64,64 @@ TEST(WindowModule, TheInstalledReaderLinksNoDesktopLibrary) {
   }
   EXPECT_TRUE(found) << "no window.so installed";
 #endif
+}
+
+// The dynamic symbols of a binary, demangled: those it takes from
+// elsewhere, or those it offers.
+std::vector<std::string> DynamicSymbols(const std::string& binary, bool defined) {
+  test::RunResult nm = test::RunProgram(
+      {"/usr/bin/nm", "-D", "-C", "-j", defined ? "--defined-only" : "--undefined-only", binary});
+  EXPECT_EQ(nm.exit_code, 0) << nm.err;
+  std::vector<std::string> names;
+  std::istringstream lines(nm.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) names.push_back(line);
+  }
+  return names;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += name + "\n";
+  return text;
+}
+
+// The modules and the reader meet only in the loader's table of plain
+// functions: the reader exports nothing of its machine, and a module needs
+// nothing of the reader's and offers only its entry.
+TEST(WindowModule, TheModuleBoundaryIsTheEntryAndTheTableAlone) {
+  std::vector<std::string> offered;
+  for (const std::string& name : DynamicSymbols(test::ReaderBinary(), true)) {
+    if (name.find("platform::") != std::string::npos) offered.push_back(name);
+  }
+  EXPECT_EQ(Joined(offered), "") << "the reader exports these to modules";
+  struct Module {
+    const char* path;
+    const char* entry;
+  };
+  std::vector<Module> modules;
+#ifdef ZARA10_TERMINAL_MODULE
+  modules.push_back({ZARA10_TERMINAL_MODULE, "zara10_terminal_frontend"});
+#endif
+#ifdef ZARA10_WINDOW_MODULE
+  modules.push_back({ZARA10_WINDOW_MODULE, "zara10_window_frontend"});
+#endif
+  for (const Module& module : modules) {
+    SCOPED_TRACE(module.path);
+    std::vector<std::string> taken;
+    for (const std::string& name : DynamicSymbols(module.path, false)) {
+      if (name.find("platform::") != std::string::npos ||
+          name.find("zara10") != std::string::npos) {
+        taken.push_back(name);
+      }
+    }
+    EXPECT_EQ(Joined(taken), "");
+    std::vector<std::string> exports;
+    for (const std::string& name : DynamicSymbols(module.path, true)) {
+      if (name.rfind("_", 0) != 0) exports.push_back(name);
+    }
+    EXPECT_EQ(Joined(exports), std::string(module.entry) + "\n");
+  }
 }
 
 }  // namespace

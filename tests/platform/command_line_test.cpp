@@ -108,6 +108,21 @@ TEST(CommandLine, PortOptionsAreTakenOutBeforeTheDosParameters) {
   EXPECT_FALSE(screen.empty());
 }
 
+// The GNU forms: an option's value after "=" or as the next argument, which
+// is then no DOS parameter.
+TEST(CommandLine, AValueMayBeTheNextArgument) {
+  test::ScratchDir issue;
+  issue.Write("script", "screen " + (issue / "s.txt") + "\n");
+  test::RunResult run = RunZara10({"--issue", issue.path(), "--frontend", "headless", "--script",
+                                   issue / "script", "S", "--seed", "7", "N"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  std::string screen = issue.Read("s.txt");
+  EXPECT_FALSE(screen.empty());
+  EXPECT_EQ(screen.find("vagy"), std::string::npos) << screen;
+  // Taken even when it looks like an option: as GNU programs take it.
+  EXPECT_NE(RunZara10({"--seed", "--help"}).err.find("--seed must be a number"), std::string::npos);
+}
+
 TEST(CommandLine, AMissingIssueDirectoryIsAnError) {
   test::ScratchDir scratch;
   test::RunResult run =

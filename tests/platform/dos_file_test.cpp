@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include "platform/dos_text_file.h"
 #include "platform/fake_frontend.h"
 #include "support/harness.h"
 

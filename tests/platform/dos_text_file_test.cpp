@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/dos_file.h"
+#include "platform/dos_text_file.h"
 #include "platform/fake_frontend.h"
 #include "support/harness.h"
 

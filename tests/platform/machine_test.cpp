@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/mouse_driver.h"
+#include "platform/random.h"
 #include "platform/vga.h"
 
 namespace {

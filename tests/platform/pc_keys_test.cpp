@@ -34,7 +34,8 @@ TEST(PcKeys, ModifiersGiveTheBiosCodes) {
     EXPECT_EQ(key->ascii, c.ascii) << int(c.key) << "/" << int(c.modifiers);
     EXPECT_EQ(key->scan, c.scan) << int(c.key) << "/" << int(c.modifiers);
   }
-  EXPECT_FALSE(KeyWithModifiers(PcKey::F1, kCtrlHeld | kAltHeld));
+  // Ctrl and Alt together: the BIOS goes by Alt.
+  EXPECT_EQ(KeyWithModifiers(PcKey::F1, kCtrlHeld | kAltHeld)->scan, 104);
 }
 
 TEST(PcKeys, CharacterCombinations) {

@@ -146,18 +146,19 @@ TEST(Render, CursorCoversItsScanLinesInTheForeground) {
   screen.display.cursor_visible = true;
   screen.display.cursor_row = 10;
   screen.display.cursor_column = 20;
-  screen.display.cursor_start = 6;
-  screen.display.cursor_end = 7;
+  screen.display.cursor_start = 13;  // what the mode set's 06h/07h shows
+  screen.display.cursor_end = 14;
   RgbImage image = RenderText(screen.display, 9);
-  EXPECT_EQ(CellPixel(image, 10, 20, 0, 11), Colour(1));
-  EXPECT_EQ(CellPixel(image, 10, 20, 0, 12), Colour(14));
-  EXPECT_EQ(CellPixel(image, 10, 20, 8, 15), Colour(14));
+  EXPECT_EQ(CellPixel(image, 10, 20, 0, 12), Colour(1));
+  EXPECT_EQ(CellPixel(image, 10, 20, 0, 13), Colour(14));
+  EXPECT_EQ(CellPixel(image, 10, 20, 8, 14), Colour(14));
+  EXPECT_EQ(CellPixel(image, 10, 20, 8, 15), Colour(1));
 
   screen.display.frame = 8;  // off phase
-  EXPECT_EQ(CellPixel(RenderText(screen.display, 9), 10, 20, 0, 12), Colour(1));
+  EXPECT_EQ(CellPixel(RenderText(screen.display, 9), 10, 20, 0, 13), Colour(1));
   screen.display.frame = 0;
-  screen.display.cursor_start = 0x26;  // the hide bit
-  EXPECT_EQ(CellPixel(RenderText(screen.display, 9), 10, 20, 0, 12), Colour(1));
+  screen.display.cursor_start = 0x2D;  // the hide bit
+  EXPECT_EQ(CellPixel(RenderText(screen.display, 9), 10, 20, 0, 13), Colour(1));
 }
 
 TEST(Render, MonochromeAdapterShowsAttributesAsAnMdaDoes) {
@@ -210,26 +211,36 @@ TEST(Render, GraphicsUseTheDacPalette) {
   EXPECT_EQ(PixelAt(image, 0, 0), (Rgb{0, 0, 0}));
 }
 
-TEST(Render, MonitorDoublesGraphicsAndKeepsText) {
+TEST(Render, PictureFillsTheTextFrameOnTheMonitor) {
   GraphicsScreen graphics;
   graphics.SetColour(5, 63, 0, 0);
   graphics.SetColour(7, 0, 0, 63);
   graphics.pixels[0] = 5;
-  graphics.pixels[199 * 320 + 318] = 7;
-  RgbImage monitor = RenderMonitor(graphics.display, 9);
-  ASSERT_EQ(monitor.width, 640);
-  ASSERT_EQ(monitor.height, 400);
-  // Each pixel a 2x2 block, and its neighbour's block right beside it.
+  graphics.pixels[199 * 320 + 319] = 7;
+  // 8-dot cells: 640 across, each pixel exactly a 2x2 block.
+  RgbImage eight = RenderMonitor(graphics.display, 8);
+  ASSERT_EQ(eight.width, 640);
+  ASSERT_EQ(eight.height, 400);
   for (int y : {0, 1}) {
-    for (int x : {0, 1}) EXPECT_EQ(PixelAt(monitor, x, y), (Rgb{0xFF, 0, 0})) << x << "," << y;
-    EXPECT_EQ(PixelAt(monitor, 2, y), (Rgb{0, 0, 0}));
+    for (int x : {0, 1}) EXPECT_EQ(PixelAt(eight, x, y), (Rgb{0xFF, 0, 0})) << x << "," << y;
+    EXPECT_EQ(PixelAt(eight, 2, y), (Rgb{0, 0, 0}));
   }
-  EXPECT_EQ(PixelAt(monitor, 0, 2), (Rgb{0, 0, 0}));
-  for (int y : {398, 399}) {
-    EXPECT_EQ(PixelAt(monitor, 635, y), (Rgb{0, 0, 0}));
-    for (int x : {636, 637}) EXPECT_EQ(PixelAt(monitor, x, y), (Rgb{0, 0, 0xFF})) << x;
-    EXPECT_EQ(PixelAt(monitor, 638, y), (Rgb{0, 0, 0}));
+  EXPECT_EQ(PixelAt(eight, 0, 2), (Rgb{0, 0, 0}));
+  EXPECT_EQ(PixelAt(eight, 639, 399), (Rgb{0, 0, 0xFF}));
+  // 9-dot cells: 720 across, 2.25 columns a pixel: two whole ones and a
+  // quarter of the third, at both edges of the frame.
+  RgbImage nine = RenderMonitor(graphics.display, 9);
+  ASSERT_EQ(nine.width, 720);
+  ASSERT_EQ(nine.height, 400);
+  for (int y : {0, 1}) {
+    EXPECT_EQ(PixelAt(nine, 0, y), (Rgb{0xFF, 0, 0}));
+    EXPECT_EQ(PixelAt(nine, 1, y), (Rgb{0xFF, 0, 0}));
+    EXPECT_EQ(PixelAt(nine, 2, y), (Rgb{64, 0, 0}));
+    EXPECT_EQ(PixelAt(nine, 3, y), (Rgb{0, 0, 0}));
   }
+  EXPECT_EQ(PixelAt(nine, 717, 399), (Rgb{0, 0, 64}));
+  EXPECT_EQ(PixelAt(nine, 718, 399), (Rgb{0, 0, 0xFF}));
+  EXPECT_EQ(PixelAt(nine, 719, 398), (Rgb{0, 0, 0xFF}));
 
   TextScreen screen;
   screen.Put(1, 2, 0xDB, 0x0C);

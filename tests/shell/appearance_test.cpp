@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 
+#include "common/char_class.h"
 #include "common/state.h"
 #include "shell/settings.h"
 

@@ -3,7 +3,9 @@
 // it wrote, its output and exit code.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace test {
@@ -57,5 +59,15 @@ long long WakeupsOver(int pid, int milliseconds);
 
 std::string ReaderBinary();
 std::string ToolBinary();
+
+// "stem" + number + suffix ("s3.txt"): a dump's name in a numbered series.
+// (Built by appending: GCC 12 at -O3 warns falsely of overlapping copies in
+// a literal + std::string.)
+inline std::string Numbered(std::string_view stem, size_t number, std::string_view suffix = "") {
+  std::string name(stem);
+  name += std::to_string(number);
+  name += suffix;
+  return name;
+}
 
 }  // namespace test

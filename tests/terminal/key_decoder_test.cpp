@@ -39,7 +39,7 @@ struct Case {
 
 TEST(KeyDecoder, KeysArriveAsTheBiosDeliversThem) {
   const std::vector<Case> cases = {
-      {"letters", "aZ", "97,0 90,0"},
+      {"letters, with the scan codes of their US keys", "aZ", "97,30 90,44"},
       {"enter", "\r", "13,28"},
       {"backspace as DEL", "\x7f", "8,14"},
       {"ctrl-c is the break key", "\x03", "3,46!"},
@@ -56,21 +56,47 @@ TEST(KeyDecoder, KeysArriveAsTheBiosDeliversThem) {
       {"rxvt ctrl-F1", "\x1b[11^", "0,94"},
       {"xterm shift-F3, shift-F10", "\x1b[1;2R\x1b[21;2~", "0,86 0,93"},
       {"rxvt and linux console shift-F3, shift-F10", "\x1b[25~\x1b[34~", "0,86 0,93"},
-      {"alt digits",
-       "\x1b"
-       "1\x1b"
-       "0",
-       "0,120 0,129"},
       {"ctrl arrows", "\x1b[1;5D\x1b[1;5C", "0,115 0,116"},
-      {"alt letter", "\x1bx", "0,45"},
       {"Hungarian letters typed as UTF-8", "\xc5\x91\xc5\xb1\xc3\x8d\xc3\x81\xc3\xa9",
        "147,0 150,0 141,0 143,0 130,0"},
-      {"letters the code page lacks are dropped", "\xc5\x90x\xe2\x82\xac", "120,0"},
-      {"broken UTF-8 is dropped", "\xff\xc3(a", "40,0 97,0"},
-      {"unknown sequences vanish whole", "\x1b[99~\x1b[?1;2cq", "113,0"},
+      {"letters the code page lacks are dropped", "\xc5\x90x\xe2\x82\xac", "120,45"},
+      {"broken UTF-8 is dropped", "\xff\xc3(a", "40,10 97,30"},
+      {"unknown sequences vanish whole", "\x1b[99~\x1b[?1;2cq", "113,16"},
       {"a lone Esc", "\x1b", "27,1"},
       {"two Escs", "\x1b\x1b", "27,1 27,1"},
       {"esc and a control character", "\x1b\r", "27,1 13,28"},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    EXPECT_EQ(Decode(decoder, c.bytes), c.keys) << c.name;
+  }
+}
+
+// Esc typed just before another key, as tmux (default escape-time, 500 ms)
+// and GNU screen hand the pair on, recorded from both: Esc and then the key,
+// except that Esc before a function key is Alt with it (a bookmark).
+TEST(KeyDecoder, EscJoinedToTheNextKeyIsEscThenTheKey) {
+  const std::vector<Case> cases = {
+      {"tmux: Esc Home", "\x1b[1;3H", "27,1 0,71"},
+      {"tmux: Esc End", "\x1b[1;3F", "27,1 0,79"},
+      {"tmux and screen: Esc Down", "\x1b\x1b[B", "27,1 0,80"},
+      {"tmux: Esc Up", "\x1b\x1b[A", "27,1 0,72"},
+      {"tmux and screen: Esc PgUp", "\x1b\x1b[5~", "27,1 0,73"},
+      {"tmux: Esc Del, Esc Ins", "\x1b\x1b[3~\x1b\x1b[2~", "27,1 0,83 27,1 0,82"},
+      {"screen: Esc Home (keypad mode)", "\x1b\x1bOH", "27,1 0,71"},
+      {"screen: Esc Home", "\x1b\x1b[H", "27,1 0,71"},
+      {"tmux and screen: Esc x", "\x1bx", "27,1 120,45"},
+      {"tmux and screen: Esc 1",
+       "\x1b"
+       "1",
+       "27,1 49,2"},
+      {"tmux and screen: Esc Enter", "\x1b\r", "27,1 13,28"},
+      {"tmux: Esc Esc", "\x1b\x1b", "27,1 27,1"},
+      {"xterm's Alt-PgDn, Alt-Right", "\x1b[6;3~\x1b[1;3C", "27,1 0,81 27,1 0,77"},
+      {"tmux and screen: Esc F3 is Alt-F3", "\x1b\x1bOR", "0,106"},
+      {"tmux and screen: Esc F5 is Alt-F5", "\x1b\x1b[15~", "0,108"},
+      {"xterm's Alt-F3 stays", "\x1b[1;3R", "0,106"},
+      {"Esc and a mouse report", "\x1b\x1b[<0;3;4M", "27,1 m:3,4,1"},
   };
   for (const Case& c : cases) {
     KeyDecoder decoder;

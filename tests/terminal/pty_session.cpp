@@ -30,7 +30,7 @@ PtySession::PtySession(const std::vector<std::string>& argv, const PtyTerminal& 
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", terminal.term.c_str(), 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     std::vector<char*> args;
@@ -71,8 +71,15 @@ void PtySession::ReadSome(int wait_ms) {
 
 // Each question is answered once, in the order asked, as a terminal would.
 void PtySession::Answer() {
+  constexpr std::string_view kColourQuery = "\x1b]4;9;?\x1b\\";
   for (;;) {
     size_t at = output_.find("\x1b[", answered_);
+    size_t colour = output_.find(kColourQuery, answered_);
+    if (colour != std::string::npos && colour < at) {
+      answered_ = colour + kColourQuery.size();
+      if (terminal_.answers_colours) Write("\x1b]4;9;rgb:ffff/0000/0000\x1b\\");
+      continue;
+    }
     if (at == std::string::npos) {
       answered_ = output_.size() > 2 ? output_.size() - 2 : 0;
       return;

@@ -20,11 +20,13 @@ struct PtyTerminal {
   bool reports_area = false;            // answers the text-area report (14t)
   bool answers_attributes = false;      // answers the device-attributes request
   bool resizes = false;                 // takes a resize request
+  bool answers_colours = false;         // answers the question for bright red's colour
+  std::string term = "xterm-256color";  // TERM for the program
 };
 
 class PtySession {
  public:
-  // Runs argv (TERM=xterm-256color, no display) on a terminal like this one.
+  // Runs argv (with its TERM, no display) on a terminal like this one.
   PtySession(const std::vector<std::string>& argv, const PtyTerminal& terminal);
   ~PtySession();
   PtySession(const PtySession&) = delete;

@@ -66,9 +66,55 @@ TEST(PtyTerminal, SilentTerminalStartsAndKeepsWhatWasTyped) {
   session.Write("x");  // while the frontend waits for answers
   ASSERT_TRUE(session.WaitFor("ABC", 0, 3000));
   EXPECT_TRUE(
-      session.WaitUntil([&] { return dir.Read("log").find("key 120 0") != std::string::npos; }));
+      session.WaitUntil([&] { return dir.Read("log").find("key 120 45") != std::string::npos; }));
   session.Write("q");
   EXPECT_EQ(session.WaitExit(), 0);
+}
+
+// Under TERM=xterm (8 colours in terminfo, Debian's xterm by default) a
+// terminal that tells bright red's colour gets the bright colours' own
+// forms and no bold; one that does not gets bold, the only bright it may have.
+TEST(PtyTerminal, BrightColoursAreBrightWhereTheTerminalHasThem) {
+  for (bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "answers" : "stays silent");
+    test::ScratchDir dir;
+    PtyTerminal xterm;
+    xterm.term = "xterm";
+    xterm.answers_attributes = true;
+    xterm.answers_colours = answers;
+    PtySession session(Probe(dir), xterm);
+    ASSERT_TRUE(session.WaitFor("ABC"));
+    ASSERT_TRUE(session.WaitUntil([&] { return dir.Read("log").find("pid") == 0; }));
+    EXPECT_NE(session.output().find("\x1b]4;9;?"), std::string::npos);
+    // An SGR parameter of 90-97 (a bright foreground) or 1 (bold).
+    auto has_parameter = [&](const std::string& parameter) {
+      return std::regex_search(session.output(),
+                               std::regex("\x1b\\[(?:[0-9]+;)*" + parameter + "(?:;[0-9]+)*m"));
+    };
+    bool bright_forms = has_parameter("9[0-7]");
+    bool bold = has_parameter("1");
+    EXPECT_EQ(bright_forms, answers);
+    EXPECT_EQ(bold, !answers);
+    session.Write("q");
+    EXPECT_EQ(session.WaitExit(), 0);
+  }
+}
+
+// TERM=linux has no alternate screen: the last screen is cleared at the end
+// in the terminal's own colours, not left in the reader's.
+TEST(PtyTerminal, WithoutAnAlternateScreenTheEndClearsInPlainColours) {
+  test::ScratchDir dir;
+  PtyTerminal console;
+  console.term = "linux";
+  PtySession session(Probe(dir), console);
+  ASSERT_TRUE(session.WaitFor("ABC"));
+  size_t before_end = session.output().size();
+  session.Write("q");
+  EXPECT_EQ(session.WaitExit(), 0);
+  std::string end = session.output().substr(before_end);
+  size_t plain = end.rfind("\x1b[0m");
+  ASSERT_NE(plain, std::string::npos) << end;
+  EXPECT_NE(end.find("\x1b[2J", plain), std::string::npos) << end;
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/viewer_fixture.h"
@@ -37,16 +39,19 @@ std::vector<std::string> ArticleLines() {
 class ReaderInTmux {
  public:
   // frontend: how the reader is told to use the terminal.
-  ReaderInTmux(int columns, int rows, const std::string& frontend = "--frontend=terminal")
-      : top_(rows >= 25 ? (rows - 25) / 2 : rows - 25), left_((columns - 80) / 2) {
+  // wrapper: a program the reader runs under inside the pane ("screen -q");
+  // tmux_options: tmux commands for the server.
+  ReaderInTmux(int columns, int rows, const std::string& frontend = "--frontend=terminal",
+               const std::string& wrapper = "", const std::string& tmux_options = "")
+      : rows_(rows), top_(rows >= 25 ? (rows - 25) / 2 : -1), left_((columns - 80) / 2) {
     for (viewer_test::Issue* issue : {&issue_, &twin_})
       issue->Article("BEVEZET.DAT", ArticleLines());
     std::string command = "cd " + issue_.path() + " && stty -g > before; " +
-                          "while [ ! -e go ]; do sleep 0.02; done; " +
-                          "sh -c 'echo $$ > pid; exec env -u DISPLAY -u WAYLAND_DISPLAY " +
+                          "while [ ! -e go ]; do sleep 0.02; done; " + wrapper +
+                          " sh -c 'echo $$ > pid; exec env -u DISPLAY -u WAYLAND_DISPLAY " +
                           test::ReaderBinary() + " " + frontend + " --issue=.'; status=$?; " +
                           "stty -g > after; echo exit=$status; PS1='$ ' exec sh";
-    tmux_ = std::make_unique<Tmux>(columns, rows, command);
+    tmux_ = std::make_unique<Tmux>(columns, rows, command, tmux_options);
   }
 
   viewer_test::Issue& issue() { return issue_; }
@@ -77,7 +82,7 @@ class ReaderInTmux {
     std::string difference;
     Tmux::WaitUntil([&] {
       difference = test::CompareWithDump(test::ParseCapture(tmux_->ScreenWithColours()), top_,
-                                         left_, screen, attrs);
+                                         left_, screen, attrs, rows_);
       return difference.empty();
     });
     EXPECT_EQ(difference, "") << "after '" << what << "' (script:" << script_ << ")";
@@ -100,6 +105,9 @@ class ReaderInTmux {
     return twin_.Read("ZARA10.KJL");
   }
 
+  // The grid row the terminal's first row shows, less one (a short terminal).
+  void ShowsFromRow(int row) { top_ = 1 - row; }
+
   int Pid() const { return std::stoi(issue_.Read("pid")); }
   bool Ended(const std::string& how) { return tmux_->WaitForText("exit=" + how); }
 
@@ -113,7 +121,7 @@ class ReaderInTmux {
 
  private:
   viewer_test::Issue issue_, twin_;
-  int top_, left_;
+  int rows_, top_, left_;
   std::unique_ptr<Tmux> tmux_;
   std::string script_;
 };
@@ -201,7 +209,75 @@ TEST(ReaderInTmux, UsableInAnEightyByTwentyFourTerminal) {
   reader.ExpectTerminalRestored();
 }
 
-// Below 80x24 the notice says that Esc quits, and it does: as a quit
+// tmux (its default escape-time, 500 ms) hands on Esc and a key typed
+// quickly after it as one sequence: they are the two keys all the same, so
+// an article closes and the bar moves.
+TEST(ReaderInTmux, EscThenAKeyAtTmuxsEscapeTime) {
+  ReaderInTmux reader(80, 25);
+  reader.Start();
+  ASSERT_EQ(reader.tmux().Run({"show", "-sv", "escape-time"}), "500\n");
+  reader.Do({{"Enter"}, "Enter"});
+  reader.Do({{"Escape", "Down"}, "Esc Down"});
+  reader.Do({{"Enter"}, "Enter"});
+  reader.Do({{"Escape", "Home"}, "Esc Home"});  // ESC [ 1 ; 3 H from a real terminal
+  reader.Do({{"Enter"}, "Enter"});
+  reader.Do({{"-l", "\x1b[1;3H"}, "Esc Home"});
+  reader.Do({{"Enter", "Escape", "F3"}, "Enter Alt-F3"});  // Esc before F3 is still Alt-F3
+  reader.tmux().SendKeys({"Escape", "Escape", "Escape"});
+  ASSERT_TRUE(reader.Ended("0"));
+  reader.ExpectTerminalRestored();
+}
+
+// GNU screen with the mouse: one Esc closes an article (screen holds a lone
+// Esc while a window has mouse reports, so the mouse is asked of the
+// terminal outside), clicks still work, and the terminal comes back whole.
+TEST(ReaderInTmux, InGnuScreenWithTheMouseOneEscCloses) {
+  ReaderInTmux reader(80, 25, "--frontend=terminal", "screen -q", "set -g escape-time 0");
+  reader.Start();
+  EXPECT_EQ(reader.tmux().Display("#{mouse_any_flag}"), "1");
+  reader.Do({{"Enter"}, "Enter"});
+  reader.Do({{"Down", "Down"}, "Down Down"});
+  reader.Do({{"Escape"}, "Esc"});  // alone, and nothing after it
+  reader.Do({{"-l", "\x1b[<0;40;10M\x1b[<0;40;10m"}, "click 40 10"});
+  reader.Do({{"-l", "\x1bj"}, "Esc 'j'"});  // screen joins Esc and a letter
+  reader.tmux().SendKeys({"Escape"});
+  ASSERT_TRUE(reader.Ended("0"));
+  EXPECT_EQ(reader.tmux().Display("#{mouse_any_flag}"), "0");
+  reader.ExpectTerminalRestored();
+}
+
+// tmux's status line in an 80x24 terminal leaves an 80x23 pane: row 1 is
+// the pane's title as at 80x24, and of rows 2-25 the 23 that matter show:
+// rows 2-24 for the menus and the editor, rows 3-25 for an article with its
+// status line; clicks land on the cell under them.
+TEST(ReaderInTmux, UsableInTmuxsEightyByTwentyThreePane) {
+  ReaderInTmux reader(80, 23);  // what a detached session's window is, without the status line
+  reader.Start();
+  EXPECT_EQ(reader.tmux().Display("#{pane_title}"), "Kvarn Ultra X.");
+  // The third entry's bar is grid row 10, the terminal's row 9.
+  reader.Do({{"-l", "\x1b[<0;40;9M\x1b[<0;40;9m"}, "click 40 10"});
+  reader.Do({{"Escape"}, "Esc"});
+  reader.ShowsFromRow(3);
+  reader.Do({{"Home", "Enter"}, "Home Enter"});  // the article, its status line on row 23
+  EXPECT_EQ(reader.tmux().Screen().size(), 23u);
+  reader.Do({{"NPage", "Down"}, "PgDn Down"});
+  // The terminal's row 23 is the status line, grid row 25: "↑↑↑↑↑↑", then
+  // "Vissza".
+  reader.Do({{"-l", "\x1b[<0;10;23M\x1b[<0;10;23m"}, "click 10 25"});
+  reader.ShowsFromRow(2);
+  reader.Do({{"-l", "\x1b[<0;42;23M\x1b[<0;42;23m"}, "click 42 25"});
+  EXPECT_EQ(reader.tmux().Display("#{pane_title}"), "Kvarn Ultra X.");
+  // The appearance editor: a class chosen, a part, a colour.
+  reader.Do({{"End", "Up", "Enter", "Down", "Enter"}, "End Up Enter Down Enter"});
+  reader.Do({{"Down", "Enter"}, "Down Enter"});
+  reader.Do({{"-l", "\x1b[<0;20;8M\x1b[<0;20;8m"}, "click 20 9"});
+  reader.Do({{"Escape", "Escape"}, "Esc Esc"});
+  kill(reader.Pid(), SIGTERM);
+  ASSERT_TRUE(reader.Ended("0"));
+  reader.ExpectTerminalRestored();
+}
+
+// Below 80x23 the notice says that Esc quits, and it does: as a quit
 // request, which keeps the session's bookmarks and gives the terminal back.
 TEST(ReaderInTmux, EscQuitsUnderTheNoticeOfATooSmallTerminal) {
   ReaderInTmux reader(60, 20);
@@ -225,6 +301,27 @@ TEST(ReaderInTmux, CentredInALargerTerminalWithTheMouse) {
   reader.tmux().SendKeys({"End", "Enter"});  // "End."
   ASSERT_TRUE(reader.Ended("0"));
   reader.ExpectTerminalRestored();
+}
+
+// In a large terminal a click in the margin is nothing: not on "Vissza" five
+// rows below the status line, not below the arrows, not the right button
+// (which anywhere on the grid above the status line leaves an article).
+TEST(ReaderInTmux, ClicksInTheMarginDoNothing) {
+  ReaderInTmux reader(120, 40);  // the grid at rows 8-32, columns 21-100
+  reader.Start();
+  reader.Do({{"Home", "Enter"}, "Home Enter"});
+  const char* margin_clicks[] = {
+      "\x1b[<0;62;37M\x1b[<0;62;37m",  // under "Vissza"
+      "\x1b[<0;35;33M\x1b[<0;35;33m",  // just below the down arrows
+      "\x1b[<2;10;15M\x1b[<2;10;15m",  // right button, left margin
+      "\x1b[<0;110;20M\x1b[<0;110;20m",
+  };
+  for (const char* click : margin_clicks) reader.Do({{"-l", click}, ""});
+  // Pressed on the down arrows, let go in the margin: one step, no more.
+  reader.Do({{"-l", "\x1b[<0;35;32M\x1b[<32;35;36M\x1b[<0;35;36m"}, "click 15 25"});
+  reader.Do({{"-l", "\x1b[<0;62;32M\x1b[<0;62;32m"}, "click 42 25"});  // "Vissza" itself
+  reader.tmux().SendKeys({"Escape"});
+  ASSERT_TRUE(reader.Ended("0"));
 }
 
 // Waiting costs nothing: in a menu and in an article the reader sleeps
@@ -312,6 +409,30 @@ TEST(ReaderInTmux, TitlePictureThenTheMenu) {
   reader.Do({{"Space"}, "Space"});
   reader.tmux().SendKeys({"Escape"});
   EXPECT_TRUE(reader.Ended("0"));
+}
+
+// kitty opens at 71x22: with pictures on, the notice comes first, not the
+// title picture underneath it.
+TEST(ReaderInTmux, TooSmallForTheTitlePictureShowsTheNotice) {
+  ReaderInTmux reader(71, 22);
+  std::string settings = viewer_test::ColourSettings();
+  settings.back() = 1;  // VgaPictures
+  test::ScratchDir pictures;
+  ASSERT_EQ(test::RunTool({"sample-pictures", pictures.path()}).exit_code, 0);
+  ASSERT_EQ(test::RunTool({"png2pcx", pictures / "LOG.png", pictures / "LOG.PCX"}).exit_code, 0);
+  reader.issue().Write("ZARA10.CFG", settings);
+  for (const char* name : {"K10SR2", "K10CYBER", "K10MAGUS", "K10TF", "LOG"}) {
+    reader.issue().Write(std::string("GFX/") + name + ".PCX", pictures.Read("LOG.PCX"));
+  }
+  reader.issue().Write("go", "");
+  ASSERT_TRUE(reader.tmux().WaitForText("this one is 71"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the fade goes on underneath
+  std::string capture = reader.tmux().ScreenWithColours();
+  EXPECT_EQ(capture.find("8;2;"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("8;5;"), std::string::npos) << capture;
+  EXPECT_NE(reader.tmux().ScreenText().find("this one is 71"), std::string::npos);
+  reader.tmux().SendKeys({"Escape"});
+  ASSERT_TRUE(reader.Ended("0"));
 }
 
 // An article of every code an article can hold: each shows as its glyph,

@@ -27,11 +27,46 @@ TEST(ShortTerminal, NoticeOfATinyTerminalKeepsItsFirstLines) {
   EXPECT_EQ(SmallTerminalNotice(20, 4),
             (std::vector<std::string>{"zara10 needs a", "terminal of at least",
                                       "80\xC3\x97"
-                                      "24; this one is",
+                                      "23; this one is",
                                       "20\xC3\x97"
                                       "4. Press Esc to"}));
+  // Inside tmux its status line is named.
+  std::vector<std::string> in_tmux = SmallTerminalNotice(80, 22, true);
+  ASSERT_EQ(in_tmux.size(), 3u);
+  EXPECT_EQ(in_tmux[0],
+            "zara10 needs a terminal of at least 80\xC3\x97"
+            "23; this one is 80\xC3\x97"
+            "22. tmux's status line");
   // A word longer than the line is cut.
   EXPECT_EQ(SmallTerminalNotice(4, 2), (std::vector<std::string>{"zara", "10"}));
+}
+
+// The colour and title replies as xterm, st (BEL) and rxvt-unicode (a lone
+// Esc, an 8-bit ST) end them; the title comes without control characters.
+TEST(PixelQuery, ColourAndTitleReplies) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool bright;
+    std::string title;
+  };
+  const std::vector<Case> cases = {
+      {"xterm", "\x1b]4;9;rgb:ffff/0000/0000\x1b\\\x1b[?64;1c", true, ""},
+      {"st", "\x1b]4;9;rgb:ffff/0000/0000\x07\x1b[?6c", true, ""},
+      {"rxvt-unicode", "\x1b]4;9;rgb:ffff/0000/0000\x1b\x1b]l\x9c\x1b[?1;2c", true, ""},
+      {"mlterm", "\x1b]lv\xC3\xA1r\t\x01x\x1b\\\x1b[?63c", false, "v\xC3\xA1rx"},
+      {"an ST byte inside a letter", "\x1b]l\xC4\x9C\x9c\x1b[?1c", false, "\xC4\x9C"},
+  };
+  for (const Case& c : cases) {
+    PixelReplies replies;
+    std::string pending, typed;
+    // Byte by byte: every reply may come split.
+    for (char byte : c.bytes) TakePixelReplies(std::string(1, byte), pending, replies, typed);
+    EXPECT_TRUE(replies.done) << c.name;
+    EXPECT_EQ(replies.bright_colours, c.bright) << c.name;
+    EXPECT_EQ(replies.title, c.title) << c.name;
+    EXPECT_EQ(typed + pending, "") << c.name;
+  }
 }
 
 TEST(PixelQuery, RepliesComeOutOfTheTypedKeysEvenWhenSplit) {

@@ -118,7 +118,7 @@ void ExpectKeys(const std::string& options) {
       {{"C-F1", "C-F3", "C-F10"}, "key 0 94|key 0 96|key 0 103"},
       {{"M-F1", "M-F3", "M-F10"}, "key 0 104|key 0 106|key 0 113"},
       {{"Escape", "F3"}, "key 0 106"},
-      {{"-l", "aő"}, "key 97 0|key 147 0"},
+      {{"-l", "aő"}, "key 97 30|key 147 0"},
       {{"C-c"}, "key 3 46 break"},
   };
   ProbeSession probe(80, 25, "", options);
@@ -229,15 +229,16 @@ TEST(TermProbe, SmallTerminalShowsANoticeUntilResized) {
   ProbeSession probe(60, 20);
   probe.dir().Write("go", "");
   ASSERT_TRUE(probe.tmux().WaitForText("Press Esc to quit"));
-  // Wrapped to the width, with the size needed and the size now.
+  // Wrapped to the width, with the size needed and the size now, and in
+  // tmux what takes a row.
   std::vector<std::string> screen = probe.tmux().Screen();
-  ASSERT_GE(screen.size(), 3u);
-  EXPECT_EQ(RightTrimmed(screen[0]), "zara10 needs a terminal of at least 80×24; this one is");
-  EXPECT_EQ(RightTrimmed(screen[1]),
-            "60×20. Press Esc to quit, or make the terminal larger (80×25");
-  EXPECT_EQ(RightTrimmed(screen[2]), "shows every row).");
+  ASSERT_GE(screen.size(), 4u);
+  EXPECT_EQ(RightTrimmed(screen[0]), "zara10 needs a terminal of at least 80×23; this one is");
+  EXPECT_EQ(RightTrimmed(screen[1]), "60×20. tmux's status line takes a row (tmux set status off");
+  EXPECT_EQ(RightTrimmed(screen[2]), "gives it back). Press Esc to quit, or make the terminal");
+  EXPECT_EQ(RightTrimmed(screen[3]), "larger (80×25 shows every row).");
   probe.tmux().SendKeys({"x"});  // the program goes on underneath
-  EXPECT_EQ(probe.Events(1).at(0), "key 120 0");
+  EXPECT_EQ(probe.Events(1).at(0), "key 120 45");
   probe.tmux().Resize(80, 25);
   ASSERT_TRUE(probe.tmux().WaitForText("ABC"));
   EXPECT_EQ(probe.tmux().Screen().at(2), GlyphRows()[2]);
@@ -254,7 +255,9 @@ TEST(TermProbe, CentredInALargerTerminalWithTheMouseInGridUnits) {
   probe.tmux().SendLiteral("\x1b[<0;11;4M");    // press on the grid's first cell
   probe.tmux().SendLiteral("\x1b[<32;20;11M");  // drag to column 10, row 8
   probe.tmux().SendLiteral("\x1b[<0;20;11m");   // release
-  probe.tmux().SendLiteral("\x1b[<2;200;1M");   // right button, far outside: clamped
+  probe.tmux().SendLiteral("\x1b[<2;200;1M");   // right button, far outside: nothing
+  probe.tmux().SendLiteral("\x1b[<2;200;1m");
+  probe.tmux().SendLiteral("\x1b[<2;90;4M");  // on the first row's last cell
   std::vector<std::string> events = probe.Events(4);
   for (std::string& line : events) {
     if (line.ends_with(" more")) line.resize(line.size() - 5);

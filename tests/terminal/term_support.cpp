@@ -91,12 +91,14 @@ TermScreen ParseCapture(const std::string& capture) {
 }
 
 std::string CompareWithDump(const TermScreen& screen, int top, int left,
-                            const std::string& screen_dump, const std::string& attrs_dump) {
+                            const std::string& screen_dump, const std::string& attrs_dump,
+                            int terminal_rows) {
   std::vector<std::string> lines = ScreenLines(screen_dump);
   if (lines.size() != 25 || attrs_dump.empty()) return "no dump";
   int pointer_cells = 0;
   for (int row = 1; row <= 25; ++row) {
-    if (top + row - 1 < 0) continue;  // a row the terminal leaves out
+    // A row the terminal leaves out.
+    if (top + row - 1 < 0 || top + row - 1 >= terminal_rows) continue;
     size_t at = 0;
     for (int column = 1; column <= 80; ++column) {
       char32_t glyph = platform::NextUtf8(lines[row - 1], at);

@@ -21,9 +21,11 @@ TermScreen ParseCapture(const std::string& capture);
 // How the grid of a headless `screen`/`attrs` dump differs from the
 // terminal's cells with the grid's top-left at (top, left), 0-based; "" when
 // it does not. One cell may show the mouse pointer (its attribute inverted).
-// A negative top leaves the grid's first rows out (an 80x24 terminal).
+// A negative top leaves the grid's first rows out (an 80x24 terminal), and
+// rows from terminal_rows on are left out too (an 80x23 one).
 std::string CompareWithDump(const TermScreen& screen, int top, int left,
-                            const std::string& screen_dump, const std::string& attrs_dump);
+                            const std::string& screen_dump, const std::string& attrs_dump,
+                            int terminal_rows = 1000);
 
 // The bytes of terminal output that are neither text nor one of the
 // sequences the frontend uses (CSI ..., ESC M, keypad modes), described.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "viewer/position.h"
 #include "viewer/status_line.h"
 
 namespace {

@@ -16,6 +16,7 @@ ZARA10 = os.environ["ZARA10_BINARY"]          # the native reader
 TOOL = os.environ["ZARA10_TOOL"]
 ISSUE = os.environ["ZARA10_SAMPLE_ISSUE"]
 CONVERT = "/usr/bin/convert-im6.q16"
+PRESENT_SHOT = os.environ["PRESENT_SHOT"]  # a shot as the page presents it
 FAILURES = os.environ.get("ZARA10_WEB_FAILURES", "")
 
 
@@ -45,15 +46,20 @@ def native_run(issue, script, args=(), options=()):
         os.unlink(f.name)
 
 
-def rgb_of_png(png, width=720):
-    """The pixels of a PNG (a shot or a screenshot) as the canvas shows them:
-    a 320x200 mode-13h shot doubled into the middle of the frame."""
-    steps = []
-    if png_size(png) == (320, 200):
-        steps = ["-scale", "200%", "-background", "black", "-gravity", "center",
-                 "-extent", "%dx400" % width]
-    return subprocess.run([CONVERT, "png:-", *steps, "-depth", "8", "rgb:-"], input=png,
-                          capture_output=True, check=True).stdout
+def rgb_of_png(png, width=720, height=400, cell_width=None):
+    """The pixels of a PNG (a shot or a screenshot) as the page shows them at
+    width x height: a shot of another size (mode 13h's 320x200, or a frame
+    shown larger) goes through the frontends' one derivation (present_shot)."""
+    rgb = subprocess.run([CONVERT, "png:-", "-depth", "8", "rgb:-"], input=png,
+                         capture_output=True, check=True).stdout
+    shot_width, shot_height = png_size(png)
+    if (shot_width, shot_height) == (width, height):
+        return rgb
+    if cell_width is None:
+        cell_width = 8 if width == 640 else 9
+    return subprocess.run([PRESENT_SHOT, str(shot_width), str(shot_height), str(cell_width),
+                           str(width), str(height)], input=rgb, capture_output=True,
+                          check=True).stdout
 
 
 def png_size(png):
@@ -96,17 +102,17 @@ class PageTest(unittest.TestCase):
         self.browser.key(key, code=code, modifiers=modifiers)
         self.settle()
 
-    def canvas(self, width=720):
-        return self.browser.screenshot(width, 400)
+    def canvas(self, width=720, height=400):
+        return self.browser.screenshot(width, height)
 
-    def assertCanvasEqualsShot(self, shot_png, name, width=720):
+    def assertCanvasEqualsShot(self, shot_png, name, width=720, height=400, cell_width=None):
         """A shot is the visible phase of the cursor and of blinking cells;
         the canvas blinks, so it must show the shot within a blink cycle."""
-        expected = rgb_of_png(shot_png, width)
+        expected = rgb_of_png(shot_png, width, height, cell_width)
         deadline = time.monotonic() + 1.0
         while True:
-            screenshot = self.canvas(width)
-            actual = rgb_of_png(screenshot, width)
+            screenshot = self.canvas(width, height)
+            actual = rgb_of_png(screenshot, width, height)
             if actual == expected or time.monotonic() > deadline:
                 break
             time.sleep(0.03)

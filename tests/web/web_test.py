@@ -51,6 +51,24 @@ class Screens(PageTest):
         self.assertCanvasEqualsShot(self.native_shot("", args=["S", "V"], options=["--seed=7"]),
                                     "title-picture")
 
+    def test_a_picture_fills_the_text_frame_at_scale_two_and_in_four_thirds(self):
+        # The headless shot's 320x200 through the frontends' derivation: the
+        # text's 720x400 frame, no border; doubled by the browser at scale 2;
+        # in 4:3 the canvas is 720x540 with every line equally high.
+        title = self.native_shot("", args=["S", "V"], options=["--seed=7"])
+        menu = self.native_shot("", args=["S", "N"])
+        try:
+            self.browser.resize(1440, 800)
+            self.open("embed=1&scale=2&args=S+V&seed=7")
+            self.assertCanvasEqualsShot(title, "title-picture-scale-2", width=1440, height=800)
+            self.browser.resize(720, 540)
+            self.open("embed=1&scale=1&args=S+V&seed=7&aspect=4:3")
+            self.assertCanvasEqualsShot(title, "title-picture-4-3", width=720, height=540)
+            self.open("embed=1&scale=1&args=S+N&aspect=4:3")
+            self.assertCanvasEqualsShot(menu, "top-menu-4-3", width=720, height=540)
+        finally:
+            self.browser.resize(720, 400)
+
     def test_the_appearance_editor(self):
         self.open("embed=1&scale=1&args=S+N")
         for key in ("ArrowUp", "ArrowUp", "Enter", "ArrowDown", "Enter"):
@@ -83,8 +101,9 @@ class Layout(PageTest):
             self.assertEqual(self.size(), ["1440px", "1080px"])
             self.open("embed=1&args=S+N&scale=3")
             self.assertEqual(self.size(), ["2160px", "1200px"])
+            # 2x would lose a fifth of the room: 2.5x, sharp, fills the width.
             self.open("embed=1&args=S+N&cell-width=8")
-            self.assertEqual(self.size(), ["1280px", "800px"])
+            self.assertEqual(self.size(), ["1600px", "1000px"])
         finally:
             self.browser.resize(720, 400)
 
@@ -141,7 +160,7 @@ class Input(PageTest):
         self.browser.key("l", code="KeyL", text="l", modifiers=CTRL)
         self.settle()
         self.assertEqual(self.browser.evaluate("kept"),
-                         [["F11", False], ["ArrowDown", True], ["F3", True], ["l", True]])
+                         [["F11", False], ["ArrowDown", True], ["F3", True], ["l", False]])
 
     def test_end_leaves_the_closing_screen(self):
         self.open("args=S+N")

@@ -56,7 +56,8 @@ const KeyCase kKeyCases[] = {
     {"ShiftLetter", SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, false, 0, 0, false},
     {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE, false, 0, 0, false},
     {"AltGrLetter", SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, false, 0, 0, false},
-    {"CtrlAltLetter", SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_LALT, false, 0, 0, false},
+    // Ctrl and Alt together are Alt, as the BIOS goes by Alt first.
+    {"CtrlAltLetter", SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_LALT, true, 0, 16, false},
     // F11 belongs to the window (fullscreen).
     {"F11", SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, false, 0, 0, false},
 };

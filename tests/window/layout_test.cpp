@@ -32,15 +32,11 @@ TEST(LayoutTest, ResizedWindowScalesByWholeNumbersAndCentres) {
   EXPECT_EQ(twice.y, 140);
 }
 
-TEST(LayoutTest, GraphicsIsDoubledInTheSameHeight) {
-  FrameShape graphics = GraphicsFrame();
-  EXPECT_EQ(graphics.width, 640);  // the doubled picture
-  EXPECT_EQ(graphics.height, 400);
-  Rect in_text_window = ContentRect(720, 400, graphics);
-  EXPECT_EQ(in_text_window.width, 640);
-  EXPECT_EQ(in_text_window.height, 400);
-  EXPECT_EQ(in_text_window.x, 40);
+TEST(LayoutTest, BothModesShareTheTextFrame) {
+  EXPECT_EQ(TextFrame(9).width, 720);
   EXPECT_EQ(TextFrame(8).width, 640);
+  EXPECT_EQ(TextFrame(8).height, 400);
+  EXPECT_TRUE(TextFrame(9).whole_scales);
 }
 
 TEST(LayoutTest, WindowPositionInDriverUnitsWhateverTheSize) {
@@ -63,31 +59,29 @@ TEST(LayoutTest, WindowPositionInDriverUnitsWhateverTheSize) {
   }
 }
 
-TEST(LayoutTest, FourThirdsFrameRepeatsRowsByNearestNeighbour) {
+TEST(LayoutTest, FourThirdsFrameGrowsToAnySizeInItsShape) {
   FrameShape text = TextFrame(9, true);
   EXPECT_EQ(text.height, 540);
+  EXPECT_FALSE(text.whole_scales);
   EXPECT_EQ(TextFrame(8, true).height, 480);
-  EXPECT_EQ(GraphicsFrame(true).height, 480);
   EXPECT_EQ(ChooseScale(0, 1920, 1080, 9, true), 1);  // 1440x1080 would not fit 90%
-  Rect twice = ContentRect(1440, 1080, text);
-  EXPECT_EQ(twice.width, 1440);
-  EXPECT_EQ(twice.height, 1080);
-  // 400 rows over 540: 27 lines for every 20 rows, each row once or twice.
-  EXPECT_EQ(SourceRow(0, 400, 540), 0);
-  EXPECT_EQ(SourceRow(1, 400, 540), 1);
-  EXPECT_EQ(SourceRow(2, 400, 540), 1);
-  EXPECT_EQ(SourceRow(539, 400, 540), 399);
-  // The first content row of each image row is where SourceRow reaches it,
-  // so a band of changed rows is redrawn exactly.
-  for (int height : {400, 540, 800, 1080}) {
-    for (int row = 0; row < height; ++row) {
-      int source = SourceRow(row, 400, height);
-      EXPECT_LT(row, FirstContentRow(source + 1, 400, height)) << height << " " << row;
-      EXPECT_GE(row, FirstContentRow(source, 400, height)) << height << " " << row;
-    }
+  struct {
+    int window_width, window_height;
+    Rect content;
+  } cases[] = {
+      {720, 540, {0, 0, 720, 540}},       {1440, 1080, {0, 0, 1440, 1080}},
+      {1920, 1080, {240, 0, 1440, 1080}},  // full screen: as high as it is
+      {1067, 800, {0, 0, 1067, 800}},      // 800 rows: every line exactly two
+      {1600, 1300, {0, 50, 1600, 1200}},   // as wide as it is: three rows a line
+      {700, 500, {-10, -20, 720, 540}},    // never below scale 1
+  };
+  for (const auto& c : cases) {
+    Rect content = ContentRect(c.window_width, c.window_height, text);
+    EXPECT_EQ(content.x, c.content.x) << c.window_width << "x" << c.window_height;
+    EXPECT_EQ(content.y, c.content.y) << c.window_width << "x" << c.window_height;
+    EXPECT_EQ(content.width, c.content.width) << c.window_width << "x" << c.window_height;
+    EXPECT_EQ(content.height, c.content.height) << c.window_width << "x" << c.window_height;
   }
-  EXPECT_EQ(FirstContentRow(400, 400, 540), 540);
-  EXPECT_EQ(FirstContentRow(3, 400, 800), 6);  // square pixels: whole multiples
 }
 
 }  // namespace

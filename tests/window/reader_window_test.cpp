@@ -6,7 +6,10 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "e2e/shell_support.h"
@@ -20,17 +23,43 @@ namespace fs = std::filesystem;
 constexpr int kTimeoutMs = 15000;
 constexpr const char* kSeed = "--seed=7";
 
-// The image stretched to the given height, each window row showing the
-// image row under its centre, as a 4:3 monitor drew the VGA's lines.
-test::Picture Stretched(const test::Picture& image, int height) {
-  test::Picture out{image.width, height, {}};
-  const size_t row_bytes = static_cast<size_t>(image.width) * 3;
-  for (int y = 0; y < height; ++y) {
-    int source = (2 * y + 1) * image.height / (2 * height);
-    const uint8_t* row = image.At(0, source);
-    out.rgb.insert(out.rgb.end(), row, row + row_bytes);
+// How thick, in window rows, each one-line horizontal stroke of a shot is
+// drawn in a window that shows its lines height / 400 rows high each, at
+// the same width: a stroke is a pixel whose lines above and below are the
+// background; its ink is the sum, over the window rows that overlap its
+// line, of how far each is from the background towards the stroke's colour.
+struct Stroke {
+  int line = 0, x = 0;
+  double ink = 0, centre = 0;  // in window rows
+};
+std::vector<Stroke> StrokesShown(const test::Picture& shot, const test::Picture& window) {
+  std::vector<Stroke> strokes;
+  const double rows_per_line = window.height / 400.0;
+  for (int line = 1; line + 1 < shot.height; ++line) {
+    for (int x = 0; x < shot.width; ++x) {
+      const uint8_t* above = shot.At(x, line - 1);
+      const uint8_t* on = shot.At(x, line);
+      if (std::memcmp(above, shot.At(x, line + 1), 3) != 0 || std::memcmp(above, on, 3) == 0)
+        continue;
+      int channel = 0;
+      for (int c = 1; c < 3; ++c) {
+        if (std::abs(on[c] - above[c]) > std::abs(on[channel] - above[channel])) channel = c;
+      }
+      int contrast = on[channel] - above[channel];
+      if (std::abs(contrast) < 64) continue;
+      Stroke stroke{line, x, 0, 0};
+      int first = static_cast<int>(std::floor(line * rows_per_line));
+      int end = static_cast<int>(std::ceil((line + 1) * rows_per_line));
+      for (int row = first; row < end && row < window.height; ++row) {
+        double coverage = double(window.At(x, row)[channel] - above[channel]) / contrast;
+        stroke.ink += coverage;
+        stroke.centre += coverage * (row + 0.5);
+      }
+      if (stroke.ink > 0) stroke.centre /= stroke.ink;
+      strokes.push_back(stroke);
+    }
   }
-  return out;
+  return strokes;
 }
 
 class ReaderWindowTest : public testing::Test {
@@ -55,8 +84,9 @@ class ReaderWindowTest : public testing::Test {
     return picture;
   }
 
-  // pointer_y: the window row of the middle of the screen.
-  void StartWindow(const std::vector<std::string>& options = {}, int pointer_y = 200) {
+  // pointer_x, pointer_y: the window position of the middle of the screen.
+  void StartWindow(const std::vector<std::string>& options = {}, int pointer_y = 200,
+                   int pointer_x = 364) {
     std::vector<std::string> argv = {test::ReaderBinary(), "--frontend=window", "--scale=1",
                                      "--issue=" + issue_.path(), kSeed};
     argv.insert(argv.end(), options.begin(), options.end());
@@ -67,8 +97,8 @@ class ReaderWindowTest : public testing::Test {
     ASSERT_TRUE(test::Xdotool({"windowfocus", "--sync", window_}));
     // The pointer where the driver puts it at its reset: the middle of the
     // screen, cell (41, 13), as in the headless runs.
-    ASSERT_TRUE(
-        test::Xdotool({"mousemove", "--window", window_, "364", std::to_string(pointer_y)}));
+    ASSERT_TRUE(test::Xdotool(
+        {"mousemove", "--window", window_, std::to_string(pointer_x), std::to_string(pointer_y)}));
   }
 
   void ExpectWindowShows(const test::Picture& expected) {
@@ -147,20 +177,40 @@ TEST_F(ReaderWindowTest, AnIdleReaderDoesNotWake) {
   EXPECT_EQ(reader_->exit_code(), 0) << reader_->Stderr();
 }
 
-TEST_F(ReaderWindowTest, TitlePictureAfterItsFadeIn) {
+// A picture fills the frame the text fills, at any scale and in 4:3: the
+// headless shot's 320x200 as the one derivation presents it.
+TEST_F(ReaderWindowTest, TitlePictureFillsTheTextFrameAfterItsFadeIn) {
   MakeIssue(1);
   // The first settle point is the wait after the title picture's fade-in.
   test::Picture title = Shot("");
   ASSERT_EQ(title.width, 320);
+  ASSERT_EQ(title.height, 200);
   test::Picture menu = Shot("Esc");
-  StartWindow();
-  // Mode 13h doubled both ways, in the middle of the 720-wide window.
-  ExpectWindowShows(test::Scaled(title, 2, 2, 720, 400));
-  Keys({"Escape"});
-  ExpectWindowShows(menu);
+  struct {
+    const char* scale;
+    const char* aspect;
+    int width, height;
+  } cases[] = {
+      {"--scale=1", "--aspect=square", 720, 400},
+      {"--scale=2", "--aspect=square", 1440, 800},
+      {"--scale=1", "--aspect=4:3", 720, 540},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.scale) + " " + c.aspect);
+    StartWindow({c.scale, c.aspect}, c.height / 2, c.width * 364 / 720);
+    int width = 0, height = 0;
+    ASSERT_TRUE(test::WindowSize(window_, width, height));
+    ASSERT_EQ(width, c.width);
+    ASSERT_EQ(height, c.height);
+    ExpectWindowShows(test::Presented(title, 9, c.width, c.height));
+    Keys({"Escape"});
+    ExpectWindowShows(test::Presented(menu, 9, c.width, c.height));
+    ASSERT_TRUE(test::CloseWindow(window_));
+    ASSERT_TRUE(reader_->WaitExit(kTimeoutMs));
+  }
 }
 
-TEST_F(ReaderWindowTest, FourThirdsStretchesTheRowsAndKeepsTheCells) {
+TEST_F(ReaderWindowTest, FourThirdsDrawsEveryScanLineEquallyHigh) {
   MakeIssue(0);
   test::Picture menu = Shot("");
   test::Picture clicked = Shot("click 40 12");  // the submenu of the seventh entry
@@ -171,13 +221,51 @@ TEST_F(ReaderWindowTest, FourThirdsStretchesTheRowsAndKeepsTheCells) {
   ASSERT_TRUE(test::WindowSize(window_, width, height));
   EXPECT_EQ(width, 720);
   EXPECT_EQ(height, 540);
-  ExpectWindowShows(Stretched(menu, 540));
+  test::Picture expected = test::Presented(menu, 9, 720, 540);
+  ExpectWindowShows(expected);
+  // From the screenshot alone: every one-line stroke on the screen, in all
+  // 25 text rows, is 1.35 rows of ink where its line belongs, so every text
+  // row is 21.6 rows high and the two strokes of the box's ═ are equal.
+  test::Picture shown = test::CaptureWindow(window_);
+  ASSERT_EQ(test::DifferentPixels(shown, expected), 0);
+  std::vector<Stroke> strokes = StrokesShown(menu, shown);
+  std::set<int> text_rows;
+  for (const Stroke& stroke : strokes) {
+    text_rows.insert(stroke.line / 16);
+    ASSERT_NEAR(stroke.ink, 1.35, 0.05) << "line " << stroke.line << " x " << stroke.x;
+    ASSERT_NEAR(stroke.centre, (stroke.line + 0.5) * 1.35, 0.2)
+        << "line " << stroke.line << " x " << stroke.x;
+  }
+  EXPECT_EQ(text_rows.size(), 25u);
+  // The box's bottom edge, ═ in text row 21 (column 34 here): two strokes.
+  std::vector<double> double_line;
+  for (const Stroke& stroke : strokes) {
+    bool inked = menu.At(stroke.x, stroke.line)[0] != 0;  // not the gap between them
+    if (stroke.x == 33 * 9 + 4 && stroke.line / 16 == 20 && inked) {
+      double_line.push_back(stroke.ink);
+    }
+  }
+  ASSERT_EQ(double_line.size(), 2u);
+  EXPECT_NEAR(double_line[0], double_line[1], 0.02);
   // The middle of cell (40, 12): column 40 is x 351..359, and image row
   // 184 (row 12 is 176..191) is window row 248. A row off would open
   // another entry's submenu, or none.
   ASSERT_TRUE(test::Xdotool({"mousemove", "--window", window_, "355", "248"}));
   ASSERT_TRUE(test::Xdotool({"click", "1"}));
-  ExpectWindowShows(Stretched(clicked, 540));
+  ExpectWindowShows(test::Presented(clicked, 9, 720, 540));
+}
+
+// The cursor of the start-up question covers scan lines 13 and 14 of its
+// cell, in the shot and so in the window.
+TEST_F(ReaderWindowTest, StartUpQuestionsCursorIsTheVgasTwoLines) {
+  fs::copy(fs::path(ZARA10_BUILD_DIR) / "sample-issue", issue_.path(), fs::copy_options::recursive);
+  test::Picture question = Shot("");
+  ASSERT_EQ(question.width, 720);
+  // Row 2, column 25: the cell after the question.
+  auto lit = [&](int line) { return question.At(24 * 9 + 4, 16 + line)[0] != 0; };
+  for (int line = 0; line < 16; ++line) EXPECT_EQ(lit(line), line == 13 || line == 14) << line;
+  StartWindow();
+  ExpectWindowShows(question);
 }
 
 TEST_F(ReaderWindowTest, LostDisplayEndsNormallyKeepingTheBookmarks) {

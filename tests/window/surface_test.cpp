@@ -39,7 +39,7 @@ TEST(SurfaceTest, EachPixelBecomesASquareAtTheContentPlace) {
     Surface surface(SDL_CreateRGBSurfaceWithFormat(0, 10, 8, 32, format));
     ASSERT_TRUE(surface);
     SDL_FillRect(surface.get(), nullptr, 0);
-    BlitRows(image, 0, 2, 3, Rect{2, 1, 6, 6}, surface.get());
+    BlitRows(image, 0, 2, Rect{2, 1, 6, 6}, surface.get());
     uint32_t brown = SDL_MapRGB(surface->format, 0xAA, 0x55, 0x00);
     uint32_t white = SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF);
     uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
@@ -58,8 +58,26 @@ TEST(SurfaceTest, ContentLargerThanTheSurfaceIsClipped) {
   SetPixel(image, 3, 3, 0xFF, 0, 0);
   Surface surface(SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_XRGB8888));
   ASSERT_TRUE(surface);
-  BlitRows(image, 0, 4, 1, Rect{-1, -1, 4, 4}, surface.get());
+  BlitRows(image, 0, 4, Rect{-1, -1, 4, 4}, surface.get());
   EXPECT_EQ(PixelAt(surface.get(), 2, 2), SDL_MapRGB(surface->format, 0xFF, 0, 0));
+}
+
+TEST(SurfaceTest, ABandOfChangedRowsIsDrawnAsTheWholeWouldBe) {
+  // 4:3: four image rows over five surface rows, each blended where two meet.
+  RgbImage image = Image(2, 4);
+  for (int y = 0; y < 4; ++y) SetPixel(image, 0, y, static_cast<uint8_t>(y * 80), 0, 0);
+  Surface whole(SDL_CreateRGBSurfaceWithFormat(0, 2, 5, 32, SDL_PIXELFORMAT_XRGB8888));
+  Surface band(SDL_CreateRGBSurfaceWithFormat(0, 2, 5, 32, SDL_PIXELFORMAT_XRGB8888));
+  ASSERT_TRUE(whole && band);
+  SDL_FillRect(band.get(), nullptr, 0x123456);
+  BlitRows(image, 0, 4, Rect{0, 0, 2, 5}, whole.get());
+  BlitRows(image, 2, 3, Rect{0, 0, 2, 5}, band.get());
+  // Image row 2 spans surface rows 2.5 .. 3.75: rows 2 and 3, nothing else.
+  EXPECT_EQ(PixelAt(band.get(), 0, 1), 0x123456u);
+  EXPECT_EQ(PixelAt(band.get(), 0, 2), PixelAt(whole.get(), 0, 2));
+  EXPECT_EQ(PixelAt(band.get(), 0, 3), PixelAt(whole.get(), 0, 3));
+  EXPECT_EQ(PixelAt(band.get(), 0, 4), 0x123456u);
+  EXPECT_EQ(PixelAt(whole.get(), 0, 2), SDL_MapRGB(whole->format, 120, 0, 0));  // half 80, half 160
 }
 
 TEST(SurfaceTest, ChangedRowsFindsTheBand) {

@@ -82,7 +82,7 @@ TEST_F(WindowInputTest, KeysArriveAsTheBiosGivesThem) {
   // The probe rings the bell at 'b': without an audio device it is silent
   // and the keys go on.
   ASSERT_TRUE(test::Xdotool({"type", "--delay", "20", "Ab 1"}));
-  EXPECT_EQ(New("key", 4), (LineList{"key 65 0", "key 98 0", "key 32 0", "key 49 0"}));
+  EXPECT_EQ(New("key", 4), (LineList{"key 65 30", "key 98 48", "key 32 57", "key 49 2"}));
   // F11 is the window's fullscreen toggle (which needs a window manager
   // to take effect); the program is given nothing for it.
   ASSERT_TRUE(test::Xdotool({"key", "F11"}));
@@ -99,7 +99,7 @@ TEST_F(WindowInputTest, HungarianLayoutTypesTheCodePageLetters) {
   ASSERT_TRUE(test::Xdotool({"key", "--delay", "20", "odoubleacute", "udoubleacute", "Iacute",
                              "Aacute", "eacute", "odiaeresis", "z"}));
   EXPECT_EQ(New("key", 7), (LineList{"key 147 0", "key 150 0", "key 141 0", "key 143 0",
-                                     "key 130 0", "key 148 0", "key 122 0"}));
+                                     "key 130 0", "key 148 0", "key 122 44"}));
 }
 
 TEST_F(WindowInputTest, PointerInDriverUnitsWithHeldButtons) {

@@ -49,10 +49,11 @@ class WindowTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server_.ok()) << server_.error(); }
 
-  void Open(int cell_width = 9, int scale = 1) {
+  void Open(int cell_width = 9, int scale = 1, bool four_thirds = false) {
     platform::FrontendOptions options;
     options.scale = scale;
     options.cell_width = cell_width;
+    options.four_thirds = four_thirds;
     std::string error;
     frontend_ = platform::window::MakeWindow(options, error);
     ASSERT_TRUE(frontend_) << error;
@@ -109,24 +110,29 @@ TEST_F(WindowTest, TextEqualsTheRendererPixelForPixel) {
   }
 }
 
-TEST_F(WindowTest, GraphicsIsDoubledAndCentredWithItsPalette) {
-  Open();
-  std::vector<uint8_t> pixels(platform::kVgaPixelBytes), dac(platform::kDacBytes);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 320 ^ i / 320);
-  for (size_t i = 0; i < dac.size(); ++i) dac[i] = static_cast<uint8_t>(i * 5 % 64);
-  DisplayState display;
-  display.graphics = true;
-  display.vga_pixels = pixels.data();
-  display.dac = dac.data();
-  frontend_->Present(display);
-  test::Picture picture = FromRgb(platform::RenderGraphics(display));
-  test::Picture expected = test::Scaled(picture, 2, 2, 720, 400);
-  EXPECT_EQ(test::DifferentPixels(Shown(expected), expected), 0);
-  // A fade step: the same pixels, another palette.
-  for (uint8_t& c : dac) c = static_cast<uint8_t>(c / 2);
-  frontend_->Present(display);
-  expected = test::Scaled(FromRgb(platform::RenderGraphics(display)), 2, 2, 720, 400);
-  EXPECT_EQ(test::DifferentPixels(Shown(expected), expected), 0);
+TEST_F(WindowTest, GraphicsFillsTheTextFrameWithItsPalette) {
+  for (int cell_width : {9, 8}) {
+    SCOPED_TRACE(cell_width);
+    Open(cell_width);
+    std::vector<uint8_t> pixels(platform::kVgaPixelBytes), dac(platform::kDacBytes);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 320 ^ i / 320);
+    for (size_t i = 0; i < dac.size(); ++i) dac[i] = static_cast<uint8_t>(i * 5 % 64);
+    DisplayState display;
+    display.graphics = true;
+    display.vga_pixels = pixels.data();
+    display.dac = dac.data();
+    frontend_->Present(display);
+    int width = cell_width * 80;
+    test::Picture expected =
+        test::Presented(FromRgb(platform::RenderGraphics(display)), cell_width, width, 400);
+    EXPECT_EQ(test::DifferentPixels(Shown(expected), expected), 0);
+    // A fade step: the same pixels, another palette.
+    for (uint8_t& c : dac) c = static_cast<uint8_t>(c / 2);
+    frontend_->Present(display);
+    expected = test::Presented(FromRgb(platform::RenderGraphics(display)), cell_width, width, 400);
+    EXPECT_EQ(test::DifferentPixels(Shown(expected), expected), 0);
+    frontend_.reset();
+  }
 }
 
 TEST_F(WindowTest, ResizedWindowScalesByWholeNumbersInBlack) {
@@ -138,6 +144,25 @@ TEST_F(WindowTest, ResizedWindowScalesByWholeNumbersInBlack) {
   test::Picture expected = test::Scaled(text, 2, 2, 1500, 900);
   test::Picture shown = Shown(expected);
   EXPECT_EQ(test::DifferentPixels(shown, expected), 0) << shown.width << "x" << shown.height;
+}
+
+// Resized (as full screen resizes it), a 4:3 window fills the largest 4:3
+// area at any size: 1600x1200 with three rows a line, or 933x700.
+TEST_F(WindowTest, ResizedFourThirdsWindowFillsItAtAnySize) {
+  Open(9, 1, true);
+  TextScreen screen;
+  frontend_->Present(screen.display);
+  test::Picture text = FromRgb(platform::RenderText(screen.display, 9));
+  for (auto [width, height, content_width, content_height] :
+       {std::array{1600, 1200, 1600, 1200}, std::array{1000, 700, 933, 700}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    ASSERT_TRUE(test::Xdotool(
+        {"windowsize", "--sync", window_, std::to_string(width), std::to_string(height)}));
+    test::Picture expected =
+        test::Scaled(test::Presented(text, 9, content_width, content_height), 1, 1, width, height);
+    test::Picture shown = Shown(expected);
+    EXPECT_EQ(test::DifferentPixels(shown, expected), 0) << shown.width << "x" << shown.height;
+  }
 }
 
 TEST_F(WindowTest, ScaleOptionSizesTheWindow) {

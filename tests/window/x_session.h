@@ -27,6 +27,10 @@ long DifferentPixels(const Picture& a, const Picture& b);
 // The window-sized picture of an image scaled up by whole numbers and
 // centred in a black window, as the window frontend shows it.
 Picture Scaled(const Picture& image, int scale_x, int scale_y, int window_width, int window_height);
+// A headless shot as a window or a page presents it at width x height, by
+// the one derivation of frontends/monitor.h (the monitor frame, then area
+// resampling).
+Picture Presented(const Picture& shot, int cell_width, int width, int height);
 
 class XServer {
  public:

@@ -1,6 +1,6 @@
 #include "key_names.h"
 
-#include "frontends/pc_keys.h"
+#include "frontends/input_rules.h"
 
 namespace platform::headless {
 namespace {
@@ -45,6 +45,29 @@ std::optional<KeyCode> FunctionKeyNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// Ctrl-x, Alt-x and Ctrl-Alt-x for a letter (Alt also with a digit): the
+// letter keys with their modifiers, by the same rule as a keyboard's.
+std::optional<KeyCode> LetterKeyNamed(std::string_view name) {
+  struct Family {
+    std::string_view prefix;
+    uint8_t modifiers;
+  } families[] = {{"Ctrl-Alt-", kCtrlHeld | kAltHeld}, {"Ctrl-", kCtrlHeld}, {"Alt-", kAltHeld}};
+  for (const Family& family : families) {
+    if (!name.starts_with(family.prefix) || name.size() != family.prefix.size() + 1) continue;
+    char key = name.back();
+    bool letter = key >= 'a' && key <= 'z';
+    bool digit = key >= '0' && key <= '9';
+    if (!letter && !(digit && family.modifiers == kAltHeld)) return std::nullopt;
+    KeyStroke stroke;
+    stroke.place = key;
+    stroke.letter = letter ? key : 0;
+    stroke.held = family.modifiers;
+    if (std::optional<BiosKey> bios = StrokeKey(stroke)) return CodeOf(*bios);
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<KeyCode> NamedKey(std::string_view name) {
@@ -52,6 +75,7 @@ std::optional<KeyCode> NamedKey(std::string_view name) {
   for (const NamedKeyEntry& entry : kNamedKeys) {
     if (entry.name == name) return CodeOf(*KeyWithModifiers(entry.key, 0));
   }
+  if (std::optional<KeyCode> key = LetterKeyNamed(name)) return key;
   return FunctionKeyNamed(name);
 }
 

@@ -23,7 +23,10 @@ constexpr int kUnitsPerCell = 8;
 using Error = std::optional<std::string>;
 
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string quoted = "'";
+  quoted += text;
+  quoted += '\'';
+  return quoted;
 }
 
 bool IsBlank(char c) {

@@ -48,6 +48,7 @@ void CellPainter::Forget() {
 
 void CellPainter::ResetStyle(std::string& out) {
   out += "\x1b[0m";
+  if (!caps_.encoding.utf8()) out += kLineDrawingOff;
   state_ = TermState{};
   state_known_ = true;
   cursor_row_ = cursor_column_ = -1;
@@ -180,7 +181,8 @@ void CellPainter::SetStyle(CellStyle style, std::string& out) {
     want.bold = true;
     want.foreground = foreground & 7;
   }
-  if (style & kStyleHidden) want = TermState{0, 0, false, false, false};
+  if (style & kStyleHidden) want = TermState{0, 0, false, false, false, state_.line_drawing};
+  want.line_drawing = state_.line_drawing;
 
   std::string params;
   auto add = [&params](int code) {
@@ -209,6 +211,17 @@ void CellPainter::WriteCell(int index, const PaintCell& cell, std::string& out) 
   if (row < 0 || row >= terminal_rows_ || column >= terminal_columns_) return;
   MoveTo(row, column, out);
   SetStyle(cell.style, out);
+  if (!caps_.encoding.utf8()) {
+    GlyphEncoding::Cell shown = (cell.style & kStyleHidden) ? GlyphEncoding::Cell{' ', false}
+                                                            : caps_.encoding.CellOf(cell.code);
+    if (shown.line_drawing != state_.line_drawing) {
+      out += shown.line_drawing ? kLineDrawingOn : kLineDrawingOff;
+      state_.line_drawing = shown.line_drawing;
+    }
+    out += shown.byte;  // one byte, one column
+    cursor_column_ = column + 1 < terminal_columns_ ? cursor_column_ + 1 : -1;
+    return;
+  }
   char32_t glyph = (cell.style & kStyleHidden) ? U' ' : CodePageGlyph(cell.code);
   // The table holds no control characters; this keeps it so whatever it holds.
   if (glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) glyph = U'?';

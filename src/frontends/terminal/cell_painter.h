@@ -15,6 +15,7 @@
 #include <string>
 
 #include "cell_style.h"
+#include "glyph_encoding.h"
 
 namespace platform::terminal {
 
@@ -33,6 +34,7 @@ struct PainterCaps {
   bool scroll_region = true;  // the terminal can scroll a band of lines
   std::string show_cursor = "\x1b[?25h";
   std::string hide_cursor = "\x1b[?25l";
+  GlyphEncoding encoding;  // UTF-8, or the locale's 8-bit set
 };
 
 class CellPainter {
@@ -61,6 +63,7 @@ class CellPainter {
   struct TermState {
     int foreground = -1, background = -1;  // -1: the terminal's default
     bool blink = false, underline = false, bold = false;
+    bool line_drawing = false;  // G0 is the DEC line-drawing set
   };
 
   void ClearTerminal(std::string& out);

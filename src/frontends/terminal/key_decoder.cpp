@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "csi_numbers.h"
+#include "esc_prefix.h"
+#include "frontends/input_rules.h"
 #include "platform/codepage.h"
 
 namespace platform::terminal {
@@ -101,10 +103,26 @@ TermInput Key(BiosKey key) {
 }
 
 TermInput Key(PcKey key, uint8_t modifiers = 0) {
-  if (std::optional<BiosKey> code = KeyWithModifiers(key, modifiers)) return Key(*code);
-  // A combination the BIOS stores nothing for (Ctrl and Alt together)
-  // counts as the key with Alt, as terminals mostly mean Meta by it.
-  return Key(KeyWithModifiers(key, modifiers & ~kCtrl).value_or(BiosKey{}));
+  return Key(KeyWithModifiers(key, modifiers).value_or(BiosKey{}));
+}
+
+// A control code a terminal sends for Ctrl with a letter (1 for Ctrl-A).
+bool IsCtrlLetter(char byte) {
+  return byte >= 0x01 && byte <= 0x1A;
+}
+
+TermInput CtrlLetterKey(char byte, uint8_t modifiers) {
+  KeyStroke stroke;
+  stroke.place = static_cast<char>('a' + byte - 1);
+  stroke.held = modifiers;
+  return Key(StrokeKey(stroke).value_or(BiosKey{}));
+}
+
+// Alt reported with a key that the reader reads only without it: the Esc
+// that tmux or screen joined to the key, or Alt that a terminal sends as one.
+// Ctrl and Alt together are another combination.
+bool AltMeansEsc(NamedKey key, uint8_t modifiers) {
+  return (modifiers & kAlt) && !(modifiers & kCtrl) && EscBeforeKey(key) == EscBefore::TwoKeys;
 }
 
 }  // namespace
@@ -126,6 +144,11 @@ void KeyDecoder::AddSequence(std::string sequence, NamedKey key) {
   sequences_.push_back({std::move(sequence), key});
 }
 
+void KeyDecoder::SetEightBitCharacters(const std::array<char32_t, 128>& characters) {
+  eight_bit_ = true;
+  eight_bit_characters_ = characters;
+}
+
 void KeyDecoder::Feed(std::string_view bytes, int64_t now_ms) {
   if (buffer_.empty()) pending_since_ms_ = now_ms;
   last_feed_ms_ = now_ms;
@@ -139,6 +162,11 @@ int KeyDecoder::MsUntilTimeout(int64_t now_ms) const {
 }
 
 bool KeyDecoder::Next(TermInput& input, int64_t now_ms) {
+  if (after_esc_) {
+    input = *after_esc_;
+    after_esc_.reset();
+    return true;
+  }
   while (!buffer_.empty()) {
     Step step = ParseAt(0);
     if (step.parse == Parse::NeedMore) {
@@ -158,7 +186,12 @@ bool KeyDecoder::Next(TermInput& input, int64_t now_ms) {
     pending_since_ms_ = last_feed_ms_;
     if (!step.has_input) continue;
     input = step.input;
-    if (step.named) input = Key(step.key, step.modifiers);
+    if (step.named && AltMeansEsc(step.key, step.modifiers)) {
+      after_esc_ = Key(step.key, static_cast<uint8_t>(step.modifiers & ~kAlt));
+      input = Key(PcKey::Esc);
+    } else if (step.named) {
+      input = Key(step.key, step.modifiers);
+    }
     if (input.kind == TermInput::Kind::Mouse) buttons_ = input.buttons;
     return true;
   }
@@ -168,10 +201,16 @@ bool KeyDecoder::Next(TermInput& input, int64_t now_ms) {
 KeyDecoder::Step KeyDecoder::ParseAt(size_t pos) const {
   auto byte = static_cast<uint8_t>(buffer_[pos]);
   if (byte == 0x1B) return ParseEscape(pos);
-  if (byte >= 0x80) return ParseUtf8(pos);
+  if (byte >= 0x80 && !eight_bit_) return ParseUtf8(pos);
   Step step;
   step.length = 1;
   step.has_input = true;
+  if (byte >= 0x80) {
+    std::optional<uint8_t> code = CodePageFromUnicode(eight_bit_characters_[byte - 0x80]);
+    step.has_input = code && *code != 0;  // a character the code page lacks is dropped
+    if (step.has_input) step.input = Key(BiosKey{*code, 0});
+    return step;
+  }
   switch (byte) {
     case 0x0D:
       step.input = Key(PcKey::Enter);
@@ -186,14 +225,13 @@ KeyDecoder::Step KeyDecoder::ParseAt(size_t pos) const {
     case 0x08:
       step.input = Key(PcKey::Backspace);
       break;
-    case 0x03:
-      step.input = Key(CtrlLetter('c', TypedScan('c')));
-      break;
     case 0x00:
       step.has_input = false;
       break;  // Ctrl-Space: no BIOS character
     default:
-      step.input = Key(BiosKey{byte, 0});
+      step.input = IsCtrlLetter(static_cast<char>(byte))
+                       ? CtrlLetterKey(static_cast<char>(byte), kCtrl)
+                       : Key(TypedKey(byte));
       break;
   }
   return step;
@@ -232,12 +270,11 @@ KeyDecoder::Step KeyDecoder::ParseEscape(size_t pos) const {
   } else if (next == 'O') {
     step = ParseSs3(pos);
   } else if (next == kEsc) {
-    // Esc before a key sequence: Alt with that key. Terminals whose Alt
-    // sends Esc work this way, and so does typing Esc and then the key
-    // where the desktop keeps Alt-F3 for itself.
+    // Esc before a key sequence: Alt with a function key (typing Esc and
+    // then F3 where the desktop keeps Alt-F3), else Esc and then the key.
     Step inner = ParseEscape(pos + 1);
     if (inner.parse == Parse::NeedMore) return inner;
-    if (inner.named) {
+    if (inner.named && EscBeforeKey(inner.key) == EscBefore::AltKey) {
       inner.modifiers |= kAlt;
       inner.length += 1;
       return inner;
@@ -245,12 +282,15 @@ KeyDecoder::Step KeyDecoder::ParseEscape(size_t pos) const {
     step.length = 1;
     step.has_input = true;
     step.input = Key(PcKey::Esc);
-  } else if (std::optional<BiosKey> alt = AltCharacter(next)) {
+  } else if (IsCtrlLetter(next) && next != 0x09 && next != 0x0D && next != 0x08 && next != 0x0A) {
+    // Esc before a control code: Ctrl and Alt with the letter, which the
+    // BIOS takes as Alt with it.
     step.length = 2;
     step.has_input = true;
-    step.input = Key(*alt);
+    step.input = CtrlLetterKey(next, kCtrl | kAlt);
   } else {
-    // Esc and then something that is no sequence: two keys.
+    // Esc and then something that is no sequence (a letter, a digit, Enter):
+    // two keys, also where Alt sends Esc, as the reader has no Alt letters.
     step.length = 1;
     step.has_input = true;
     step.input = Key(PcKey::Esc);
@@ -383,7 +423,7 @@ KeyDecoder::Step KeyDecoder::ParseUtf8(size_t pos) const {
   step.length = length;
   if (std::optional<uint8_t> code = CodePageFromUnicode(ch); code && *code != 0) {
     step.has_input = true;
-    step.input = Key(BiosKey{*code, 0});
+    step.input = Key(TypedKey(*code));
   }
   return step;  // a character the code page lacks is dropped
 }

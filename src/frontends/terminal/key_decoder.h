@@ -3,7 +3,9 @@
 // caller feeds bytes with the time they arrived and asks for what is ready.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,9 @@ class KeyDecoder {
   // A sequence this terminal sends for a key (from its terminfo entry);
   // matched before the general rules.
   void AddSequence(std::string sequence, NamedKey key);
+  // The terminal speaks an 8-bit character set: a byte from 80h up is the
+  // character at its place here (0: none), not a piece of UTF-8.
+  void SetEightBitCharacters(const std::array<char32_t, 128>& characters);
 
   void Feed(std::string_view bytes, int64_t now_ms);
   // The next complete input, if any. A sequence left unfinished for longer
@@ -45,7 +50,7 @@ class KeyDecoder {
   bool Next(TermInput& input, int64_t now_ms);
   // Milliseconds until an unfinished sequence times out; -1 when none waits.
   int MsUntilTimeout(int64_t now_ms) const;
-  bool HasPending() const { return !buffer_.empty(); }
+  bool HasPending() const { return !buffer_.empty() || after_esc_.has_value(); }
 
  private:
   enum class Parse : uint8_t { Done, NeedMore };
@@ -81,6 +86,10 @@ class KeyDecoder {
   // Mouse buttons down as far as the reports tell; a parse reads it, taking
   // the step updates it.
   uint8_t buttons_ = 0;
+  bool eight_bit_ = false;
+  std::array<char32_t, 128> eight_bit_characters_{};
+  // The key that came joined to an Esc, given after it.
+  std::optional<TermInput> after_esc_;
 };
 
 }  // namespace platform::terminal

@@ -122,8 +122,9 @@ void PicturePainter::MakeCanvas() {
     case PictureMode::Symbols: {
       chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
       ChafaSymbolMap* symbols = chafa_symbol_map_new();
-      chafa_symbol_map_add_by_tags(
-          symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+      ChafaSymbolTags shapes = caps_.ascii_only ? CHAFA_SYMBOL_TAG_ASCII : CHAFA_SYMBOL_TAG_BLOCK;
+      chafa_symbol_map_add_by_tags(symbols,
+                                   static_cast<ChafaSymbolTags>(shapes | CHAFA_SYMBOL_TAG_SPACE));
       chafa_canvas_config_set_symbol_map(config, symbols);
       chafa_symbol_map_unref(symbols);
       break;

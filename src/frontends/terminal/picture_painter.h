@@ -21,6 +21,7 @@ struct PictureCaps {
   bool sixel = false, kitty = false;
   bool truecolour = false, colours256 = false;
   int terminal_colours = 256;  // what terminfo says
+  bool ascii_only = false;     // an 8-bit locale: the mosaic of ASCII and blanks
 };
 PictureCaps DetectPictureCaps();
 // The mode for a --term-graphics choice ("auto", "sixel", "kitty", "symbols").

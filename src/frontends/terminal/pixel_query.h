@@ -11,12 +11,22 @@
 namespace platform::terminal {
 
 // The questions: the cell size (answered ESC [ 6 ; height ; width t), the
-// text area (ESC [ 4 ; height ; width t), then the primary device attributes.
-constexpr std::string_view kPixelQuery = "\x1b[16t\x1b[14t\x1b[c";
+// text area (ESC [ 4 ; height ; width t); then, as the frontend needs them,
+// the colour of bright red (ESC ] 4 ; 9 ; rgb:... ST from a terminal that
+// has the 16 colours whatever its terminfo entry says) and the window
+// title (ESC ] l title ST, where the terminal allows it); then the primary
+// device attributes.
+constexpr std::string_view kPixelQuery = "\x1b[16t\x1b[14t";
+constexpr std::string_view kBrightColourQuery = "\x1b]4;9;?\x1b\\";
+constexpr std::string_view kTitleQuery = "\x1b[21t";
+constexpr std::string_view kAttributesQuery = "\x1b[c";
 
 struct PixelReplies {
   int cell_width = 0, cell_height = 0;  // pixels; 0 until answered
   int area_width = 0, area_height = 0;
+  bool bright_colours = false;  // colour 9 was answered
+  bool title_reported = false;
+  std::string title;  // as reported, control characters taken out (UTF-8)
   bool done = false;  // the device attributes arrived: nothing more will
 };
 

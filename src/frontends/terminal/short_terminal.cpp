@@ -33,11 +33,11 @@ std::string Size(int columns, int rows) {
 
 }  // namespace
 
-std::vector<std::string> SmallTerminalNotice(int columns, int rows) {
+std::vector<std::string> SmallTerminalNotice(int columns, int rows, bool in_tmux) {
   std::string text = "zara10 needs a terminal of at least " + Size(kLeastColumns, kLeastRows) +
-                     "; this one is " + Size(columns, rows) +
-                     ". Press Esc to quit, or make the terminal larger (" + Size(80, 25) +
-                     " shows every row).";
+                     "; this one is " + Size(columns, rows) + ".";
+  if (in_tmux) text += " tmux's status line takes a row (tmux set status off gives it back).";
+  text += " Press Esc to quit, or make the terminal larger (" + Size(80, 25) + " shows every row).";
   size_t width = columns > 0 ? static_cast<size_t>(columns) : 1;
   std::vector<std::string> lines(1);
   for (std::string word : Words(text)) {
@@ -66,6 +66,48 @@ std::vector<std::string> SmallTerminalNotice(int columns, int rows) {
   if (lines.back().empty()) lines.pop_back();
   if (rows > 0 && lines.size() > static_cast<size_t>(rows)) lines.resize(static_cast<size_t>(rows));
   return lines;
+}
+
+namespace {
+
+constexpr int kColumns = 80;
+
+uint8_t CodeAt(const uint8_t* cells, int row, int column) {
+  return cells[(row * kColumns + column) * 2];
+}
+
+// The code page's single and double box lines and corners.
+bool IsBoxLine(uint8_t code) {
+  return code >= 0xB3 && code <= 0xDA;
+}
+
+int BoxLines(const uint8_t* cells, int row) {
+  int count = 0;
+  for (int column = 0; column < kColumns; ++column) count += IsBoxLine(CodeAt(cells, row, column));
+  return count;
+}
+
+// The article viewer's status line: the arrows of its scroll zones
+// (\x18 up, \x19 down) on row 25.
+bool StatusLineAtBottom(const uint8_t* cells) {
+  constexpr int kLeastArrows = 4;
+  int arrows = 0;
+  for (int column = 0; column < kColumns; ++column) {
+    uint8_t code = CodeAt(cells, 24, column);
+    arrows += code == 0x18 || code == 0x19;
+  }
+  return arrows >= kLeastArrows;
+}
+
+}  // namespace
+
+int ShortScreenTop(const uint8_t* cells, int rows, bool cursor_shown, int cursor_row) {
+  constexpr int kWithoutTitle = -1, kWithoutTitleAndRow2 = -2;
+  if (rows >= 24) return kWithoutTitle;
+  if (cursor_shown && cursor_row == 1) return kWithoutTitle;
+  if (cursor_shown && cursor_row == 24) return kWithoutTitleAndRow2;
+  if (StatusLineAtBottom(cells)) return kWithoutTitleAndRow2;
+  return BoxLines(cells, 24) > BoxLines(cells, 1) ? kWithoutTitleAndRow2 : kWithoutTitle;
 }
 
 std::string TitleOfRow(const uint8_t* cells) {

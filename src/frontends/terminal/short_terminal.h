@@ -10,12 +10,23 @@
 
 namespace platform::terminal {
 
-// The smallest terminal the screen is shown in: 80x24, one row short.
-constexpr int kLeastRows = 24, kLeastColumns = 80;
+// The smallest terminal the screen is shown in: 80x23, two rows short (a
+// tmux pane in an 80x24 terminal, below tmux's status line).
+constexpr int kLeastRows = 23, kLeastColumns = 80;
 
 // The notice for a terminal of columns x rows, word-wrapped to its width
-// (UTF-8; at most rows lines).
-std::vector<std::string> SmallTerminalNotice(int columns, int rows);
+// (UTF-8; at most rows lines). in_tmux: tmux's status line is named as
+// what takes the missing row.
+std::vector<std::string> SmallTerminalNotice(int columns, int rows, bool in_tmux = false);
+
+// Where the 80x25 screen (cells: code, attribute) goes in a terminal of 23
+// or 24 rows: the grid row shown on the terminal's first row, less one
+// (-1: rows 2-25, -2: rows 3-25). With 24 rows every row but the title bar
+// shows; with 23 the one of row 2 and row 25 that holds less of what is
+// being worked on is left out: not the row of a shown cursor (the start-up
+// questions), not the article viewer's status line (the arrows of row
+// 25), else the one with fewer box lines; row 25 on a tie.
+int ShortScreenTop(const uint8_t* cells, int rows, bool cursor_shown, int cursor_row);
 
 // The window title for a text row of 80 cells (code, attribute): its glyphs
 // in UTF-8 with runs of blanks made one; "zara10" for a blank row.

@@ -4,6 +4,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform::terminal {
@@ -43,10 +44,29 @@ constexpr const char* kRealTerminal =
 bool LoadTermCaps(TermCaps& caps, std::string& error) {
   const char* term = std::getenv("TERM");
   caps.name = term != nullptr ? term : "";
-  if (caps.name.empty() || caps.name == "dumb") {
+  caps.encoding = GlyphEncoding::FromLocale();
+  if (caps.name.empty()) {
+    error = std::string("TERM is not set, so the kind of terminal is unknown") + kRealTerminal +
+            " (or set TERM, e.g. TERM=xterm-256color)";
+    return false;
+  }
+  if (caps.name == "dumb") {
     error = "the terminal (TERM=" + caps.name + ") cannot place the cursor" + kRealTerminal;
     return false;
   }
+  // Both leave their variable to everything started inside, nested ones too;
+  // screen names its windows' terminal "screen..." and tmux (3.x, by
+  // default) "tmux...". A tmux told to say "screen" inside a screen is taken
+  // for screen: it then has no mouse, and Esc still works.
+  caps.inside_screen = std::getenv("STY") != nullptr && caps.name.starts_with("screen");
+  caps.inside_tmux = std::getenv("TMUX") != nullptr && !caps.inside_screen;
+  // st, rxvt-unicode, the Linux console and screen ignore the title stack.
+  for (const char* without : {"st", "rxvt", "linux", "Eterm"}) {
+    if (caps.name == without || caps.name.starts_with(std::string(without) + "-")) {
+      caps.title_stack = false;
+    }
+  }
+  if (caps.inside_screen) caps.title_stack = false;
   int status = 0;
   if (setupterm(caps.name.c_str(), STDOUT_FILENO, &status) != OK) {
     // Unknown to terminfo: every terminal that speaks UTF-8 today speaks
@@ -67,6 +87,9 @@ bool LoadTermCaps(TermCaps& caps, std::string& error) {
   if (std::string hide = Capability("civis"); !hide.empty()) caps.hide_cursor = hide;
   caps.colours = tigetnum(const_cast<char*>("colors"));
   if (caps.colours < 8) caps.colours = 8;
+  // tmux and screen take the bright colours' own forms (SGR 90-97) whatever
+  // their TERM says, and draw bold as bold.
+  if (caps.inside_tmux || caps.inside_screen) caps.colours = std::max(caps.colours, 16);
   caps.scroll_region = !Capability("csr").empty();
   caps.mouse = !Capability("kmous").empty() || caps.name.starts_with("xterm");
   for (const KeyName& entry : kKeyCaps) {

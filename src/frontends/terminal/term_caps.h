@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "glyph_encoding.h"
 #include "key_decoder.h"
 
 namespace platform::terminal {
@@ -17,6 +18,13 @@ struct TermCaps {
   int colours = 8;
   bool scroll_region = true;
   bool mouse = false;  // the entry knows mouse reports, or TERM is an xterm
+  // The program runs in a GNU screen window (not in a tmux inside one).
+  bool inside_screen = false;
+  bool inside_tmux = false;
+  // The terminal keeps a stack of window titles (xterm's 22 t and 23 t), so
+  // that one set can be given back: all but those known to have none.
+  bool title_stack = true;
+  GlyphEncoding encoding;  // the locale's character set
   std::vector<std::pair<std::string, NamedKey>> keys;
 };
 

@@ -125,6 +125,14 @@ termios RawMode(termios mode) {
 // (1002), in the SGR form (1006) that has no limit on the column.
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// GNU screen, once a window asks for mouse reports, reads the terminal's
+// input for them itself and holds a lone Esc until the next byte comes
+// (whatever the mode): the first Esc seems lost, the second gives both.
+// Asked of the terminal outside through screen's pass-through string
+// instead, the reports come in as typed bytes, and so does Esc, at once.
+std::string ThroughScreen(const char* sequence) {
+  return std::string("\x1bP") + sequence + "\x1b\\";
+}
 // No automatic margins: a glyph in the last column never scrolls the screen.
 constexpr const char* kWrapOff = "\x1b[?7l";
 constexpr const char* kWrapOn = "\x1b[?7h";
@@ -145,18 +153,23 @@ bool Terminal::Open(const TermCaps& caps, bool mouse, std::string& error) {
     return false;
   }
   std::string restore;
-  if (mouse) restore += kMouseOff;
-  restore += "\x1b[0m";
+  std::string mouse_on = caps.inside_screen ? ThroughScreen(kMouseOn) : kMouseOn;
+  std::string mouse_off = caps.inside_screen ? ThroughScreen(kMouseOff) : kMouseOff;
+  if (mouse) restore += mouse_off;
+  restore += "\x1b[0m\x1b(B";
   restore += kWrapOn;
   restore += caps.show_cursor;
   restore += caps.keypad_off;
   restore += caps.leave_screen;
+  // Without an alternate screen (TERM=linux) the last screen would stay in
+  // the reader's colours under the shell: cleared in the terminal's own.
+  if (caps.leave_screen.empty()) restore += "\x1b[H\x1b[2J";
   if (restore.size() > sizeof saved.restore) restore.resize(sizeof saved.restore);
   std::memcpy(saved.restore, restore.data(), restore.size());
   saved.restore_length = restore.size();
 
   enter_ = caps.enter_screen + caps.keypad_on + kWrapOff + caps.hide_cursor;
-  if (mouse) enter_ += kMouseOn;
+  if (mouse) enter_ += mouse_on;
 
   int fds[2];
   if (saved.pipe_read < 0 && pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {

@@ -43,6 +43,7 @@ PainterCaps MakePainterCaps(const TermCaps& caps) {
   painter.scroll_region = caps.scroll_region;
   painter.show_cursor = caps.show_cursor;
   painter.hide_cursor = caps.hide_cursor;
+  painter.encoding = caps.encoding;
   return painter;
 }
 
@@ -65,6 +66,7 @@ TerminalFrontend::TerminalFrontend(const FrontendOptions& options, TermCaps caps
       decoder_(EscapeWaitMs()),
       painter_(MakePainterCaps(caps_)) {
   for (const auto& [sequence, key] : caps_.keys) decoder_.AddSequence(sequence, key);
+  if (!caps_.encoding.utf8()) decoder_.SetEightBitCharacters(caps_.encoding.typed());
 }
 
 TerminalFrontend::~TerminalFrontend() {
@@ -80,9 +82,10 @@ bool TerminalFrontend::Start(std::string& error) {
   if (!terminal_.Open(caps_, caps_.mouse, error)) return false;
   TerminalSize size = terminal_.Size();
   if (size.rows < kGridRows || size.columns < kGridColumns) AskForFullSize(size);
-  if (size.pixel_width <= 0 || size.pixel_height <= 0) QueryPixelSize(size);
+  AskTerminal(size);
   PictureCaps picture_caps = DetectPictureCaps();
   picture_caps.terminal_colours = caps_.colours;
+  picture_caps.ascii_only = !caps_.encoding.utf8();
   picture_ = std::make_unique<PicturePainter>(
       ChoosePictureMode(options_.term_graphics, picture_caps), picture_caps);
   Layout();
@@ -105,8 +108,20 @@ void TerminalFrontend::AskForFullSize(const TerminalSize& size) {
   asked_resize_ = terminal_.Write(ResizeSequence(asked_to_.columns, asked_to_.rows));
 }
 
-void TerminalFrontend::QueryPixelSize(const TerminalSize& size) {
-  if (!terminal_.Write(kPixelQuery)) return;
+// What the terminal may not say through its terminfo entry and the window
+// size: its cell in pixels, whether it has the 16 colours, and its title
+// where it cannot keep one on a stack. Asked once at start, together.
+void TerminalFrontend::AskTerminal(const TerminalSize& size) {
+  bool pixels = size.pixel_width <= 0 || size.pixel_height <= 0;
+  bool colours = caps_.colours < 16;
+  bool title = !caps_.title_stack;
+  if (!pixels && !colours && !title) return;
+  std::string questions;
+  if (pixels) questions += kPixelQuery;
+  if (colours) questions += kBrightColourQuery;
+  if (title) questions += kTitleQuery;
+  questions += kAttributesQuery;
+  if (!terminal_.Write(questions)) return;
   PixelReplies replies;
   std::string pending, typed;
   int64_t deadline_ms = NowMs() + kPixelQueryWaitMs;
@@ -122,6 +137,15 @@ void TerminalFrontend::QueryPixelSize(const TerminalSize& size) {
   typed += pending;
   if (!typed.empty()) decoder_.Feed(typed, NowMs());
   CellPixelsFromReplies(replies, size.columns, size.rows, cell_width_, cell_height_);
+  // A terminal that tells the colour of bright red draws the bright colours
+  // themselves, so they need not be drawn bold (where bold may not brighten).
+  if (replies.bright_colours) {
+    caps_.colours = 16;
+    painter_ = CellPainter(MakePainterCaps(caps_));
+  }
+  // An empty report is what terminals that keep the title to themselves
+  // send: nothing to give back.
+  if (replies.title_reported && !replies.title.empty()) title_before_ = replies.title;
 }
 
 void TerminalFrontend::Layout() {
@@ -138,9 +162,10 @@ void TerminalFrontend::Layout() {
   bool fits = size_.rows >= kGridRows && size_.columns >= kGridColumns;
   short_ = !fits && size_.rows >= kLeastRows && size_.columns >= kLeastColumns;
   too_small_ = !fits && !short_;
-  // One row short, the grid's first row is left out: the title bar, whose
-  // text the window title shows instead.
-  int top = short_ ? kLeastRows - kGridRows : std::max(0, (size_.rows - kGridRows) / 2);
+  // One or two rows short, the grid's first row is left out: the title bar,
+  // whose text the window title shows instead; with two, ShowText picks the
+  // other row to leave out for each screen.
+  int top = short_ ? -1 : std::max(0, (size_.rows - kGridRows) / 2);
   painter_.Place(top, std::max(0, (size_.columns - kGridColumns) / 2), size_.rows, size_.columns);
   picture_->Resize(size_);
   picture_on_screen_ = false;
@@ -163,7 +188,8 @@ void TerminalFrontend::Present(const DisplayState& display) {
 
 void TerminalFrontend::Show() {
   if (!have_display_ || closed_) return;
-  if (graphics_) {
+  // Below the least size the notice shows, also over a picture.
+  if (graphics_ && !too_small_) {
     ShowPicture(NowMs());
     return;
   }
@@ -183,19 +209,25 @@ void TerminalFrontend::ShowText() {
     ShowNotice();
     return;
   }
-  if (short_) ShowTitle();
+  CursorLook cursor = CursorOf(shown_.state);
+  if (short_) {
+    ShowTitle();
+    int top = ShortScreenTop(shown_.text.data(), size_.rows, cursor.shown, cursor.row);
+    if (top != painter_.top()) painter_.Place(top, painter_.left(), size_.rows, size_.columns);
+  }
   BuildGrid(shown_.state, grid_);
   painter_.Paint(grid_, out_);
-  CursorLook cursor = CursorOf(shown_.state);
   painter_.PlaceCursor(cursor.shown, cursor.row, cursor.column, out_);
 }
 
 void TerminalFrontend::ShowNotice() {
   if (notice_shown_) return;
   out_ += "\x1b[0m\x1b[H\x1b[2J";
-  std::vector<std::string> lines = SmallTerminalNotice(size_.columns, size_.rows);
+  if (!caps_.encoding.utf8()) out_ += kLineDrawingOff;
+  std::vector<std::string> lines =
+      SmallTerminalNotice(size_.columns, size_.rows, caps_.inside_tmux);
   for (size_t row = 0; row < lines.size(); ++row) {
-    out_ += "\x1b[" + std::to_string(row + 1) + ";1H" + lines[row];
+    out_ += "\x1b[" + std::to_string(row + 1) + ";1H" + caps_.encoding.Text(lines[row]);
   }
   out_ += caps_.hide_cursor;
   painter_.Forget();
@@ -203,14 +235,22 @@ void TerminalFrontend::ShowNotice() {
 }
 
 void TerminalFrontend::ShowTitle() {
+  // The title is set only where it can be given back at the end: from the
+  // terminal's title stack, else as the terminal reported it. Elsewhere
+  // (st, screen) the title bar's row is not shown at all.
+  if (!caps_.title_stack && title_before_.empty()) return;
   std::string title = TitleOfRow(shown_.text.data());
   if (title == title_) return;
   if (!title_pushed_) {
-    out_ += kPushTitle;
-    terminal_.AlsoOnRestore(kPopTitle);
+    if (caps_.title_stack) {
+      out_ += kPushTitle;
+      terminal_.AlsoOnRestore(kPopTitle);
+    } else {
+      terminal_.AlsoOnRestore(SetTitleSequence(title_before_));
+    }
     title_pushed_ = true;
   }
-  out_ += SetTitleSequence(title);
+  out_ += SetTitleSequence(caps_.encoding.Text(title));
   title_ = title;
 }
 
@@ -234,7 +274,11 @@ void TerminalFrontend::ShowPicture(int64_t now_ms) {
 
 void TerminalFrontend::HandleSignals() {
   uint32_t signals = terminal_.TakeSignals();
-  if (signals & kSignalContinued) terminal_.Reenter();
+  // Reattached to another terminal, screen's window learns it only by the
+  // size: the mouse asked of the terminal outside is asked again.
+  if ((signals & kSignalContinued) || ((signals & kSignalResized) && caps_.inside_screen)) {
+    terminal_.Reenter();
+  }
   if (signals != 0) {
     // Draw everything again, also when the size stayed: that is how a
     // garbled screen is mended.
@@ -261,28 +305,26 @@ void TerminalFrontend::Queue(const TermInput& input) {
       event.scan = input.scan;
       event.ctrl_break = input.ctrl_break;
       break;
-    case TermInput::Kind::Mouse:
-      event.kind = InputEvent::Kind::Mouse;
-      event.mouse_x = PointerUnits(input.column, painter_.left(), kGridColumns);
-      event.mouse_y = PointerUnits(input.row, painter_.top(), kGridRows);
-      event.buttons = input.buttons;
-      // Motion reports that pile up while the program is busy: only the
-      // latest position counts.
-      if (!queue_.empty() && queue_.back().kind == InputEvent::Kind::Mouse &&
-          queue_.back().buttons == event.buttons) {
-        queue_.back() = event;
+    case TermInput::Kind::Mouse: {
+      GridArea area;
+      area.first_row = std::max(0, -painter_.top());
+      area.last_row = std::min(kGridRows, size_.rows - painter_.top()) - 1;
+      area.columns = std::min(kGridColumns, size_.columns - painter_.left());
+      int column = 0, row = 0;
+      uint8_t buttons = 0;
+      if (too_small_ ||
+          !pointer_.Take(input.column - 1 - painter_.left(), input.row - 1 - painter_.top(),
+                         input.buttons, area, column, row, buttons)) {
         return;
       }
+      event.kind = InputEvent::Kind::Mouse;
+      event.mouse_x = static_cast<uint16_t>(column * 8);  // driver units: 8 per cell
+      event.mouse_y = static_cast<uint16_t>(row * 8);
+      event.buttons = buttons;
       break;
+    }
   }
-  queue_.push_back(event);
-}
-
-// A terminal cell (1-based) in driver units: 8 per cell, counted from the
-// grid's first cell, kept inside the grid.
-uint16_t TerminalFrontend::PointerUnits(int cell, int origin, int cells) const {
-  int index = std::clamp(cell - 1 - origin, 0, cells - 1);
-  return static_cast<uint16_t>(index * 8);
+  queue_.Push(event);
 }
 
 void TerminalFrontend::Decode(int64_t now_ms) {
@@ -298,16 +340,11 @@ bool TerminalFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
   bool polled = false;
   for (;;) {
     int64_t now_ms = NowMs();
-    if (picture_pending_ && now_ms - picture_shown_ms_ >= picture_interval_ms_) {
+    if (picture_pending_ && !too_small_ && now_ms - picture_shown_ms_ >= picture_interval_ms_) {
       ShowPicture(now_ms);
     }
     Decode(now_ms);
-    if (!queue_.empty()) {
-      event = queue_.front();
-      queue_.pop_front();
-      event.more = !queue_.empty();
-      return true;
-    }
+    if (queue_.Take(event)) return true;
     if (closed_) {
       event = InputEvent{};
       event.kind = InputEvent::Kind::Quit;

@@ -1,5 +1,5 @@
 // The terminal frontend: the emulated PC's screen in any UTF-8 terminal of
-// at least 80x25 (or 80x24, without the title bar's row), keys and mouse
+// at least 80x25 (or 80x24 and 80x23, without the title bar's row), keys and mouse
 // from it, pictures through libchafa.
 #pragma once
 
@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "cell_painter.h"
+#include "frontends/event_queue.h"
 #include "frontends/frontends.h"
 #include "key_decoder.h"
 #include "picture_painter.h"
 #include "pixel_query.h"
 #include "platform/frontend.h"
+#include "pointer_area.h"
 #include "short_terminal.h"
 #include "term_caps.h"
 #include "terminal.h"
@@ -41,7 +43,7 @@ class TerminalFrontend : public Frontend {
  private:
   int64_t NowMs() const;
   void AskForFullSize(const TerminalSize& size);
-  void QueryPixelSize(const TerminalSize& size);
+  void AskTerminal(const TerminalSize& size);
   void Layout();
   void ShowNotice();
   void ShowTitle();
@@ -52,13 +54,13 @@ class TerminalFrontend : public Frontend {
   bool Poll(int wait_ms);
   void Decode(int64_t now_ms);
   void Queue(const TermInput& input);
-  uint16_t PointerUnits(int cell, int origin, int cells) const;
 
   FrontendOptions options_;
   TermCaps caps_;
   Terminal terminal_;
   KeyDecoder decoder_;
   CellPainter painter_;
+  PointerArea pointer_;
   std::unique_ptr<PicturePainter> picture_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
@@ -70,9 +72,10 @@ class TerminalFrontend : public Frontend {
 
   TerminalSize size_;
   bool too_small_ = false;
-  bool short_ = false;  // 24 rows: grid row 1 goes to the window title
-  std::string title_;   // the window title set last
-  bool title_pushed_ = false;
+  bool short_ = false;                    // 23 or 24 rows: grid row 1 goes to the window title
+  std::string title_;                     // the window title set last
+  bool title_pushed_ = false;             // the way back to the title before is in place
+  std::string title_before_;              // as the terminal reported it
   int cell_width_ = 0, cell_height_ = 0;  // pixels, when the terminal answered
   // The resize the frontend asked for, from what size; the old size is put
   // back at the end once the terminal really took the new one.
@@ -85,7 +88,7 @@ class TerminalFrontend : public Frontend {
   int picture_interval_ms_ = 40;
   CellGrid grid_{};
   std::string out_;
-  std::deque<InputEvent> queue_;
+  EventQueue queue_;
   bool closed_ = false;  // the terminal hung up
 };
 

@@ -1,35 +1,17 @@
 #include "web_frame.h"
 
+#include "frontends/monitor.h"
 #include "frontends/render.h"
 
 namespace platform::web {
-namespace {
 
-void Put(Frame& frame, int x, int y, const uint8_t* rgb) {
-  uint8_t* out = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
-  out[0] = rgb[0];
-  out[1] = rgb[1];
-  out[2] = rgb[2];
-  out[3] = 255;
+int FrameWidth(int cell_width) {
+  return PresentedFrame(cell_width, false).width;
 }
 
-// The monitor's picture in the middle of the frame, black around it: mode
-// 13h's 640 columns inside a frame as wide as 9-dot text.
-void CopyCentred(const RgbImage& image, Frame& frame) {
-  static constexpr uint8_t kBlack[3] = {0, 0, 0};
-  int left = (frame.width - image.width) / 2;
-  for (int y = 0; y < frame.height; ++y) {
-    for (int x = 0; x < frame.width; ++x) {
-      int source_x = x - left;
-      bool inside = source_x >= 0 && source_x < image.width && y < image.height;
-      const uint8_t* rgb =
-          inside ? &image.pixels[(static_cast<size_t>(y) * image.width + source_x) * 3] : kBlack;
-      Put(frame, x, y, rgb);
-    }
-  }
+int FrameHeight(int cell_width, bool four_thirds) {
+  return PresentedFrame(cell_width, four_thirds).height;
 }
-
-}  // namespace
 
 BlinkPhases PhasesOf(const DisplayState& display) {
   BlinkPhases phases;
@@ -55,11 +37,20 @@ BlinkPhases PhasesOf(const DisplayState& display) {
   return phases;
 }
 
-void RenderFrame(const DisplayState& display, int cell_width, Frame& frame) {
-  frame.width = TextWidth(cell_width);
-  frame.height = kFrameHeight;
+void RenderFrame(const DisplayState& display, int cell_width, bool four_thirds, Frame& frame) {
+  FrameSize size = PresentedFrame(cell_width, four_thirds);
+  RgbImage image = ScaleByArea(RenderMonitor(display, cell_width), size.width, size.height);
+  frame.width = image.width;
+  frame.height = image.height;
   frame.rgba.resize(static_cast<size_t>(frame.width) * frame.height * 4);
-  CopyCentred(RenderMonitor(display, cell_width), frame);
+  const uint8_t* from = image.pixels.data();
+  uint8_t* to = frame.rgba.data();
+  for (size_t i = 0; i < static_cast<size_t>(frame.width) * frame.height; ++i, from += 3, to += 4) {
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+    to[3] = 255;
+  }
 }
 
 }  // namespace platform::web

@@ -1,8 +1,8 @@
-// The picture a VGA sends to the monitor, as the page's canvas shows it:
-// text 720x400 (9-dot cells) or 640x400 (8-dot cells), drawn by the same
-// renderer as the headless shot and the window; mode 13h's picture
-// (RenderMonitor) in the middle of the text frame, black around it.
-// RGBA, as a canvas takes it.
+// The picture the page's canvas shows at scale 1: the monitor frame of
+// frontends/monitor.h, TextWidth x 400 in both modes (a picture fills the
+// text's area), or with four_thirds its 4:3 shape (720x540, 640x480) with
+// every line resampled to the same height. The page enlarges the canvas by
+// whole numbers. RGBA, as a canvas takes it.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +17,11 @@ struct Frame {
   std::vector<uint8_t> rgba;  // width * height * 4
 };
 
-// The frame is as wide as text (TextWidth) in both modes: the canvas keeps
-// its size.
-constexpr int kFrameHeight = 400;
+// The canvas's size: the frame keeps it in both modes.
+int FrameWidth(int cell_width);
+int FrameHeight(int cell_width, bool four_thirds);
 
-void RenderFrame(const DisplayState& display, int cell_width, Frame& frame);
+void RenderFrame(const DisplayState& display, int cell_width, bool four_thirds, Frame& frame);
 
 // The phases of what blinks on a display: count frames, the first at frame
 // first, each shown for step frames, then the first again. One phase when

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "frontends/event_queue.h"
 #include "frontends/frontends.h"
 #include "frontends/pointer_position.h"
 #include "frontends/render.h"
 #include "platform/codepage.h"
 #include "web_frame.h"
+#include "web_key_use.h"
 #include "web_keys.h"
+#include "web_screen_text.h"
 
 // What the page provides (page/library_zara10.js).
 extern "C" {
@@ -31,36 +34,27 @@ void zara10_page_yield();              // asynchronous: one turn of the browser'
 // system, or known not to come (fetched on demand, or brought up to date
 // from the browser's storage).
 void zara10_page_file(const char* dos_path);
+// What the text screen says (web_screen_text.h), when that changed.
+void zara10_page_screen(const char* lines, const uint8_t* attributes, int graphics, int cursor_row,
+                        int cursor_column, int pointer);
 }
 
 namespace platform {
 namespace {
 
-// A keyboard buffer holds 15 keys; the page keeps a few more so that a
-// burst typed during a fade is the BIOS's to drop, as on a PC.
-constexpr size_t kQueueLimit = 64;
-
-std::deque<InputEvent> queue;
+EventQueue queue;
 
 void Enqueue(const InputEvent& event) {
-  // Pointer moves replace a move still waiting: only the last position counts.
-  if (event.kind == InputEvent::Kind::Mouse && !queue.empty()) {
-    InputEvent& last = queue.back();
-    if (last.kind == InputEvent::Kind::Mouse && last.buttons == event.buttons) {
-      last.mouse_x = event.mouse_x;
-      last.mouse_y = event.mouse_y;
-      return;
-    }
-  }
-  if (queue.size() >= kQueueLimit && event.kind != InputEvent::Kind::Quit) return;
-  queue.push_back(event);
+  queue.Push(event);
 }
 
 class WebFrontend : public Frontend {
  public:
-  explicit WebFrontend(const FrontendOptions& options) : cell_width_(options.cell_width) {
-    zara10_page_configure(TextWidth(cell_width_), web::kFrameHeight, options.four_thirds ? 1 : 0,
-                          options.scale);
+  explicit WebFrontend(const FrontendOptions& options)
+      : cell_width_(options.cell_width), four_thirds_(options.four_thirds) {
+    // The canvas holds the 4:3 shape itself, its lines already even.
+    zara10_page_configure(web::FrameWidth(cell_width_), web::FrameHeight(cell_width_, four_thirds_),
+                          four_thirds_ ? 1 : 0, options.scale);
   }
 
   // What blinks (the cursor, blinking cells) is drawn by the page from the
@@ -72,16 +66,20 @@ class WebFrontend : public Frontend {
     phases_.clear();
     for (int i = 0; i < phases.count; ++i) {
       phase.frame = phases.first + static_cast<uint64_t>(i) * phases.step;
-      web::RenderFrame(phase, cell_width_, frame_);
+      web::RenderFrame(phase, cell_width_, four_thirds_, frame_);
       phases_.insert(phases_.end(), frame_.rgba.begin(), frame_.rgba.end());
     }
     zara10_page_present(phases_.data(), frame_.width, frame_.height, phases.count,
                         static_cast<int>(phases.step), static_cast<double>(phases.first),
                         static_cast<double>(display.frame));
+    if (web::TakeScreenText(display, text_)) {
+      zara10_page_screen(text_.lines.c_str(), text_.attributes, text_.graphics ? 1 : 0,
+                         text_.cursor_row, text_.cursor_column, text_.pointer ? 1 : 0);
+    }
   }
 
   bool WaitEvent(InputEvent& event, int timeout_ms) override {
-    if (queue.empty()) {
+    if (queue.Empty()) {
       // Even a poll that may not wait lets the page run: its events arrive
       // only between two turns of the browser's loop.
       if (timeout_ms == 0) {
@@ -90,10 +88,7 @@ class WebFrontend : public Frontend {
         zara10_page_wait(timeout_ms);
       }
     }
-    if (queue.empty()) return false;
-    event = queue.front();
-    queue.pop_front();
-    return true;
+    return queue.Take(event);
   }
 
   void Bell() override { zara10_page_bell(kBellFrequencyHz, kBellDurationMs); }
@@ -105,14 +100,16 @@ class WebFrontend : public Frontend {
 
  private:
   int cell_width_;
+  bool four_thirds_;
   web::Frame frame_;
   std::vector<uint8_t> phases_;
+  web::ScreenText text_;
 };
 
 }  // namespace
 
 std::unique_ptr<Frontend> MakeWebFrontend(const FrontendOptions& options, std::string&) {
-  queue.clear();
+  queue.Clear();
   return std::make_unique<WebFrontend>(options);
 }
 
@@ -121,14 +118,15 @@ std::unique_ptr<Frontend> MakeWebFrontend(const FrontendOptions& options, std::s
 // What the page calls from its event handlers, also while the reader waits.
 extern "C" {
 
-// 1 when the key means something to the reader: the page then keeps it
-// from the browser.
+// Every key a PC keyboard has goes to the reader, as on a PC. 1 when the
+// reader acts on it: the page then keeps it from the browser; the browser
+// does what it always does with the others (F5, Tab, Ctrl-L ...).
 EMSCRIPTEN_KEEPALIVE int zara10_web_key(const char* code, const char* key, int modifiers) {
   std::optional<platform::InputEvent> event =
       platform::web::KeyFromDom(code, key, static_cast<uint8_t>(modifiers));
   if (!event) return 0;
   platform::Enqueue(*event);
-  return 1;
+  return platform::web::ReaderUsesKey(*event) ? 1 : 0;
 }
 
 // A pointer at (x, y) over the canvas, whose box is width x height, in the

@@ -1,6 +1,6 @@
 #include "web_keys.h"
 
-#include "frontends/pc_keys.h"
+#include "frontends/input_rules.h"
 #include "platform/codepage.h"
 
 namespace platform::web {
@@ -45,12 +45,11 @@ uint8_t HeldOf(uint8_t modifiers) {
   return held;
 }
 
-std::optional<InputEvent> Named(std::string_view code, std::string_view key, uint8_t held) {
+std::optional<PcKey> Named(std::string_view code, std::string_view key) {
   for (auto [name, pc_key] : kKeys) {
     if (name != key) continue;
-    if (pc_key == PcKey::Enter && code == "NumpadEnter") pc_key = PcKey::KeypadEnter;
-    if (std::optional<BiosKey> bios = KeyWithModifiers(pc_key, held)) return KeyEvent(*bios);
-    return std::nullopt;
+    if (pc_key == PcKey::Enter && code == "NumpadEnter") return PcKey::KeypadEnter;
+    return pc_key;
   }
   return std::nullopt;
 }
@@ -67,21 +66,11 @@ char PlaceOf(std::string_view code) {
   return 0;
 }
 
-// Ctrl with a letter key, Alt with a letter or digit-row key. The letter is
-// the layout's where it is one, the scan code the key's place.
-std::optional<InputEvent> LetterCombination(std::string_view code, std::string_view key,
-                                            uint8_t held) {
-  char place = PlaceOf(code);
-  if (place == 0) return std::nullopt;
-  if (held & kAltHeld) {
-    if (std::optional<BiosKey> bios = AltCharacter(place)) return KeyEvent(*bios);
-    return std::nullopt;
-  }
-  if (place < 'a' || place > 'z') return std::nullopt;
-  char letter = place;
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') letter = key[0];
-  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') letter = static_cast<char>(key[0] + 32);
-  return KeyEvent(CtrlLetter(letter, TypedScan(static_cast<uint8_t>(place))));
+// The letter the layout puts on the key, when the key types one.
+char LetterOf(std::string_view key) {
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') return key[0];
+  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') return static_cast<char>(key[0] + 32);
+  return 0;
 }
 
 // One typed character in the code page, with the scan code of its key.
@@ -89,9 +78,9 @@ std::optional<InputEvent> Typed(std::string_view key) {
   size_t at = 0;
   char32_t ch = NextUtf8(key, at);
   if (at != key.size()) return std::nullopt;  // a name such as "Shift", not a character
-  std::optional<uint8_t> code = CodePageFromUnicode(ch);
-  if (!code) return std::nullopt;
-  return KeyEvent({*code, TypedScan(*code)});
+  std::optional<BiosKey> typed = TypedCharacter(ch);
+  if (!typed) return std::nullopt;
+  return KeyEvent(*typed);
 }
 
 }  // namespace
@@ -100,13 +89,21 @@ std::optional<InputEvent> KeyFromDom(std::string_view code, std::string_view key
                                      uint8_t modifiers) {
   // The desktop's and the browser's own combinations.
   if (modifiers & kDomMeta) return std::nullopt;
-  if (code == "Pause" && (modifiers & kDomCtrl)) return KeyEvent(CtrlBreak());
   // AltGr types characters (some systems report it as Ctrl and Alt as well).
-  if (modifiers & kDomAltGraph) modifiers &= static_cast<uint8_t>(~(kDomCtrl | kDomAlt));
-  uint8_t held = HeldOf(modifiers);
-  if ((held & kCtrlHeld) && (held & kAltHeld)) return std::nullopt;
-  if (std::optional<InputEvent> named = Named(code, key, held)) return named;
-  if (held & (kCtrlHeld | kAltHeld)) return LetterCombination(code, key, held);
+  bool alt_graph = (modifiers & kDomAltGraph) != 0;
+  if (alt_graph) modifiers &= static_cast<uint8_t>(~(kDomCtrl | kDomAlt));
+  KeyStroke stroke;
+  stroke.held = HeldOf(modifiers);
+  stroke.pause = code == "Pause";
+  stroke.key = Named(code, key);
+  stroke.place = PlaceOf(code);
+  stroke.letter = LetterOf(key);
+  stroke.alt_graph = alt_graph;
+  if (stroke.pause || stroke.key || (stroke.held & (kCtrlHeld | kAltHeld))) {
+    std::optional<BiosKey> bios = StrokeKey(stroke);
+    if (!bios) return std::nullopt;
+    return KeyEvent(*bios);
+  }
   return Typed(key);
 }
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "frontends/pc_keys.h"
+#include "frontends/input_rules.h"
 #include "platform/codepage.h"
 
 namespace platform::window {
@@ -70,47 +70,52 @@ SDL_Scancode KeypadAsGrey(SDL_Scancode scancode, uint16_t modifiers) {
   return scancode;
 }
 
-std::optional<InputEvent> FromTable(SDL_Scancode scancode, uint8_t held) {
+std::optional<PcKey> KeyOf(SDL_Scancode scancode) {
   for (auto [sdl_key, pc_key] : kKeys) {
-    if (sdl_key != scancode) continue;
-    if (std::optional<BiosKey> key = KeyWithModifiers(pc_key, held)) return KeyEvent(*key);
-    return std::nullopt;
+    if (sdl_key == scancode) return pc_key;
   }
   return std::nullopt;
 }
 
-// Ctrl or left Alt with a letter. The letter is the layout's, the scan
-// code the key's place.
-std::optional<InputEvent> LetterCombination(SDL_Scancode scancode, SDL_Keycode keycode,
-                                            uint8_t held) {
-  char place = static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
-  if (held & kAltHeld) return KeyEvent(*AltCharacter(place));
-  if (!(held & kCtrlHeld)) return std::nullopt;
-  char letter = place;
-  if (keycode >= SDLK_a && keycode <= SDLK_z) letter = static_cast<char>(keycode);
-  return KeyEvent(CtrlLetter(letter, TypedScan(static_cast<uint8_t>(place))));
+// A typing key by the character it types on a US layout (SDL's scan codes
+// name the key's place), 0 for other keys.
+char PlaceOf(SDL_Scancode scancode) {
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+    return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
+  }
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
+    return static_cast<char>('1' + (scancode - SDL_SCANCODE_1));
+  }
+  if (scancode == SDL_SCANCODE_0) return '0';
+  if (scancode == SDL_SCANCODE_MINUS) return '-';
+  if (scancode == SDL_SCANCODE_EQUALS) return '=';
+  return 0;
 }
 
 }  // namespace
 
 std::optional<InputEvent> KeyFromSdl(SDL_Scancode scancode, SDL_Keycode keycode,
                                      uint16_t modifiers) {
-  if (scancode == SDL_SCANCODE_PAUSE && (modifiers & KMOD_CTRL)) return KeyEvent(CtrlBreak());
-  uint8_t held = ModifiersOf(modifiers);
-  if ((held & kCtrlHeld) && (held & kAltHeld)) return std::nullopt;
-  bool letter = scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z;
-  // Alt-letter combinations come from the left Alt only: the right one is
-  // AltGr on most layouts, and what it types arrives as text.
-  if (letter && (held & kAltHeld) && !(modifiers & KMOD_LALT)) return std::nullopt;
-  if (letter) return LetterCombination(scancode, keycode, held);
-  return FromTable(KeypadAsGrey(scancode, modifiers), held);
+  KeyStroke stroke;
+  stroke.held = ModifiersOf(modifiers);
+  stroke.pause = scancode == SDL_SCANCODE_PAUSE;
+  stroke.key = KeyOf(KeypadAsGrey(scancode, modifiers));
+  stroke.place = PlaceOf(scancode);
+  if (keycode >= SDLK_a && keycode <= SDLK_z) stroke.letter = static_cast<char>(keycode);
+  // The right Alt alone is AltGr on most layouts: what it types arrives as
+  // text.
+  stroke.alt_graph = (modifiers & KMOD_RALT) && !(modifiers & KMOD_LALT);
+  std::optional<BiosKey> key = StrokeKey(stroke);
+  if (!key) return std::nullopt;
+  return KeyEvent(*key);
 }
 
 std::vector<InputEvent> TextKeys(std::string_view utf8) {
   std::vector<InputEvent> keys;
   for (size_t pos = 0; pos < utf8.size();) {
-    char32_t ch = NextUtf8(utf8, pos);
-    if (std::optional<uint8_t> code = CodePageFromUnicode(ch)) keys.push_back(KeyEvent({*code, 0}));
+    if (std::optional<BiosKey> key = TypedCharacter(NextUtf8(utf8, pos))) {
+      keys.push_back(KeyEvent(*key));
+    }
   }
   return keys;
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "frontends/monitor.h"
+
 namespace platform::window {
 namespace {
 
@@ -17,59 +19,91 @@ uint32_t Pack(const SDL_PixelFormat* format, const uint8_t* rgb) {
          (uint32_t{rgb[2]} >> format->Bloss) << format->Bshift | format->Amask;
 }
 
-// One image row, widened by scale, in the surface's bytes.
-void ScaleRow(const RgbImage& image, int row, int scale, const SDL_PixelFormat* format,
-              std::vector<uint8_t>& out) {
+// One presented row in the surface's bytes.
+void PackRow(const uint8_t* source, int width, const SDL_PixelFormat* format, uint8_t* target) {
   const int bytes = format->BytesPerPixel;
-  out.resize(static_cast<size_t>(image.width) * scale * bytes);
-  const uint8_t* source = &image.pixels[static_cast<size_t>(row) * image.width * 3];
-  uint8_t* target = out.data();
   // A text screen has sixteen colours in long runs: a pixel like the one
   // before it is not packed again.
   uint8_t last_rgb[3] = {source[0], source[1], source[2]};
   uint32_t pixel = Pack(format, source);
-  for (int x = 0; x < image.width; ++x, source += 3) {
+  for (int x = 0; x < width; ++x, source += 3, target += bytes) {
     if (std::memcmp(source, last_rgb, 3) != 0) {
       std::memcpy(last_rgb, source, 3);
       pixel = Pack(format, source);
     }
-    if (bytes == 4 && scale == 1) {
+    if (bytes == 4) {
       std::memcpy(target, &pixel, 4);
-      target += 4;
-      continue;
+    } else {
+      std::memcpy(target, &pixel, bytes);
     }
-    for (int i = 0; i < scale; ++i, target += bytes) std::memcpy(target, &pixel, bytes);
+  }
+}
+
+// One image row repeated `factor` times across, in the surface's bytes: what
+// ScaleRowsByArea gives at a whole scale, without its copy in between.
+void PackRepeated(const uint8_t* source, int image_width, int factor, const SDL_PixelFormat* format,
+                  std::vector<uint8_t>& out) {
+  const int bytes = format->BytesPerPixel;
+  out.resize(static_cast<size_t>(image_width) * factor * bytes);
+  uint8_t* target = out.data();
+  uint8_t last_rgb[3] = {source[0], source[1], source[2]};
+  uint32_t pixel = Pack(format, source);
+  for (int x = 0; x < image_width; ++x, source += 3) {
+    if (std::memcmp(source, last_rgb, 3) != 0) {
+      std::memcpy(last_rgb, source, 3);
+      pixel = Pack(format, source);
+    }
+    if (bytes == 4) {
+      for (int i = 0; i < factor; ++i, target += 4) std::memcpy(target, &pixel, 4);
+    } else {
+      for (int i = 0; i < factor; ++i, target += bytes) std::memcpy(target, &pixel, bytes);
+    }
   }
 }
 
 }  // namespace
 
-void BlitRows(const RgbImage& image, int first_row, int end_row, int scale, const Rect& content,
+void BlitRows(const RgbImage& image, int first_row, int end_row, const Rect& content,
               SDL_Surface* surface) {
   const SDL_PixelFormat* format = surface->format;
   const int bytes = format->BytesPerPixel;
   // The content rect may stick out of a window that is smaller than one
   // frame: only what lies inside the surface is written.
   int x_skip = content.x < 0 ? -content.x : 0;
-  int width = std::min(image.width * scale - x_skip, surface->w - std::max(content.x, 0));
+  int width = std::min(content.width - x_skip, surface->w - std::max(content.x, 0));
   if (width <= 0) return;
-  std::vector<uint8_t> line;
-  int scaled_row = -1;
-  int begin = FirstContentRow(first_row, image.height, content.height);
-  int end = FirstContentRow(end_row, image.height, content.height);
-  for (int row = begin; row < end; ++row) {
-    int y = content.y + row;
-    if (y < 0 || y >= surface->h) continue;
-    int source = SourceRow(row, image.height, content.height);
-    if (source != scaled_row) {
-      ScaleRow(image, source, scale, format, line);
-      scaled_row = source;
+  RowSpan rows = TargetRows(first_row, end_row, image.height, content.height);
+  rows.first = std::max(rows.first, -content.y);
+  rows.end = std::min(rows.end, surface->h - content.y);
+  if (rows.first >= rows.end) return;
+  auto place = [&](int row) {
+    return static_cast<uint8_t*>(surface->pixels) +
+           static_cast<size_t>(content.y + row) * surface->pitch +
+           static_cast<size_t>(std::max(content.x, 0)) * bytes;
+  };
+  if (content.width % image.width == 0 && content.height % image.height == 0) {
+    // A whole scale: each image row packed once, its rows copied.
+    int factor_x = content.width / image.width, factor_y = content.height / image.height;
+    std::vector<uint8_t> line;
+    int packed = -1;
+    for (int row = rows.first; row < rows.end; ++row) {
+      int source = row / factor_y;
+      if (source != packed) {
+        PackRepeated(&image.pixels[static_cast<size_t>(source) * image.width * 3], image.width,
+                     factor_x, format, line);
+        packed = source;
+      }
+      std::memcpy(place(row), line.data() + static_cast<size_t>(x_skip) * bytes,
+                  static_cast<size_t>(width) * bytes);
     }
-    uint8_t* target = static_cast<uint8_t*>(surface->pixels) +
-                      static_cast<size_t>(y) * surface->pitch +
-                      static_cast<size_t>(std::max(content.x, 0)) * bytes;
-    std::memcpy(target, line.data() + static_cast<size_t>(x_skip) * bytes,
-                static_cast<size_t>(width) * bytes);
+    return;
+  }
+  std::vector<uint8_t> rgb;
+  ScaleRowsByArea(image, content.width, content.height, rows.first, rows.end, rgb);
+  const size_t row_bytes = static_cast<size_t>(content.width) * 3;
+  for (int row = rows.first; row < rows.end; ++row) {
+    PackRow(&rgb[(row - rows.first) * row_bytes + static_cast<size_t>(x_skip) * 3], width, format,
+            place(row));
   }
 }
 

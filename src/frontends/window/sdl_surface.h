@@ -1,5 +1,6 @@
-// Copies a rendered image into a window surface: each pixel scale window
-// pixels wide, the image's rows spread over the content rect's height.
+// Copies the monitor frame into a window surface at the content rect's
+// place and size, resampled as frontends/monitor.h derives every
+// presentation (ScaleRowsByArea).
 #pragma once
 
 #include <SDL2/SDL_surface.h>
@@ -9,10 +10,10 @@
 
 namespace platform::window {
 
-// Rows first_row .. end_row - 1 of the image into the surface at the
-// content rect's place, each as the content rows that show it (SourceRow).
-// The caller has locked the surface if it must be.
-void BlitRows(const RgbImage& image, int first_row, int end_row, int scale, const Rect& content,
+// The content rows that image rows first_row .. end_row - 1 reach, drawn
+// into the surface; what lies outside it is left out. The caller has
+// locked the surface if it must be.
+void BlitRows(const RgbImage& image, int first_row, int end_row, const Rect& content,
               SDL_Surface* surface);
 
 // The first and one-past-last rows in which two images of the same size

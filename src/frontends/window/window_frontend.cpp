@@ -7,7 +7,9 @@
 #include <deque>
 #include <vector>
 
+#include "frontends/event_queue.h"
 #include "frontends/frontend_module.h"
+#include "frontends/monitor.h"
 #include "frontends/render.h"
 #include "sdl_bell.h"
 #include "sdl_keys.h"
@@ -80,13 +82,13 @@ class WindowFrontend : public Frontend {
   RgbImage image_;  // what the window shows, before scaling
   window::Bell bell_;
   window::FrameLog frame_log_;
-  std::deque<InputEvent> pending_;
+  EventQueue pending_;
   uint8_t buttons_ = 0;
 };
 
 window::FrameShape WindowFrontend::Frame() const {
-  return graphics_ ? window::GraphicsFrame(four_thirds_)
-                   : window::TextFrame(cell_width_, four_thirds_);
+  // A picture fills the text's frame, as on the monitor.
+  return window::TextFrame(cell_width_, four_thirds_);
 }
 
 window::Rect WindowFrontend::Content() const {
@@ -116,10 +118,8 @@ void WindowFrontend::DrawAll() {
   if (!surface) return;
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  window::FrameShape frame = Frame();
-  int scale = window::FitScale(surface->w, surface->h, frame);
-  window::BlitRows(image_, 0, image_.height, scale,
-                   window::ContentRect(surface->w, surface->h, frame), surface);
+  window::BlitRows(image_, 0, image_.height, window::ContentRect(surface->w, surface->h, Frame()),
+                   surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(window_.get());
   frame_log_.FramePresented();
@@ -128,15 +128,12 @@ void WindowFrontend::DrawAll() {
 void WindowFrontend::DrawRows(int first_row, int end_row) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (!surface) return;
-  window::FrameShape frame = Frame();
-  int scale = window::FitScale(surface->w, surface->h, frame);
-  window::Rect content = window::ContentRect(surface->w, surface->h, frame);
+  window::Rect content = window::ContentRect(surface->w, surface->h, Frame());
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  window::BlitRows(image_, first_row, end_row, scale, content, surface);
+  window::BlitRows(image_, first_row, end_row, content, surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  int band_top = window::FirstContentRow(first_row, image_.height, content.height);
-  int band_end = window::FirstContentRow(end_row, image_.height, content.height);
-  SDL_Rect band{content.x, content.y + band_top, content.width, band_end - band_top};
+  RowSpan rows = TargetRows(first_row, end_row, image_.height, content.height);
+  SDL_Rect band{content.x, content.y + rows.first, content.width, rows.end - rows.first};
   SDL_Rect whole{0, 0, surface->w, surface->h};
   if (SDL_IntersectRect(&band, &whole, &band))
     SDL_UpdateWindowSurfaceRects(window_.get(), &band, 1);
@@ -164,21 +161,19 @@ bool WindowFrontend::WaitEvent(InputEvent& event, int timeout_ms) {
 }
 
 bool WindowFrontend::TakePending(InputEvent& event) {
-  if (pending_.empty()) return false;
-  event = pending_.front();
-  pending_.pop_front();
+  if (!pending_.Take(event)) return false;
   // Events already queued (keys typed together, a button with its motion)
   // are taken by the platform before the program goes on.
   SDL_PumpEvents();
-  event.more = !pending_.empty() ||
-               SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  event.more =
+      event.more || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
   return true;
 }
 
 void WindowFrontend::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      pending_.push_back(InputEvent{.kind = InputEvent::Kind::Quit});
+      pending_.Push(InputEvent{.kind = InputEvent::Kind::Quit});
       break;
     case SDL_WINDOWEVENT:
       HandleWindow(event.window);
@@ -189,17 +184,12 @@ void WindowFrontend::Handle(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       if (window::TextWanted(static_cast<uint16_t>(SDL_GetModState()))) {
-        for (const InputEvent& key : window::TextKeys(event.text.text)) pending_.push_back(key);
+        for (const InputEvent& key : window::TextKeys(event.text.text)) pending_.Push(key);
       }
       break;
-    case SDL_MOUSEMOTION: {
-      // Only the newest position matters; button events carry their own.
-      SDL_Event later;
-      SDL_PumpEvents();
-      if (SDL_PeepEvents(&later, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) break;
+    case SDL_MOUSEMOTION:
       PushMouse(event.motion.x, event.motion.y);
       break;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       uint8_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
@@ -228,14 +218,14 @@ void WindowFrontend::HandleKey(const SDL_KeyboardEvent& key) {
     return;
   }
   if (auto bios = window::KeyFromSdl(key.keysym.scancode, key.keysym.sym, key.keysym.mod)) {
-    pending_.push_back(*bios);
+    pending_.Push(*bios);
   }
 }
 
 void WindowFrontend::HandleWindow(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      pending_.push_back(InputEvent{.kind = InputEvent::Kind::Quit});
+      pending_.Push(InputEvent{.kind = InputEvent::Kind::Quit});
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
@@ -262,7 +252,7 @@ void WindowFrontend::PushMouse(int window_x, int window_y) {
   event.mouse_x = position.x;
   event.mouse_y = position.y;
   event.buttons = buttons_;
-  pending_.push_back(event);
+  pending_.Push(event);
 }
 
 // The video drivers of the display servers that are there. Left alone, SDL

@@ -15,20 +15,13 @@ constexpr int AttrTableSize = 262;
 
 inline uint8_t AttrTable[AttrTableSize];
 inline uint8_t HighlightMask = 0;
+// MenuAlign: titles centred in their box when kMenuCentred, at its left
+// for any other value.
+constexpr uint8_t kMenuCentred = 1;
+constexpr uint8_t kMenuLeft = 2;
 inline uint8_t MenuAlign = 0;
+// BackdropKind: the caption text, the shaded pattern, or (any other value)
+// nothing behind the menus.
+constexpr uint8_t kCaptionBackdrop = 1;
+constexpr uint8_t kPatternBackdrop = 2;
 inline uint8_t BackdropKind = 0;
-
-enum class CharClass : uint8_t {
-  None,  // code 0 only
-  Lowercase,
-  Capitals,
-  Punctuation,
-  Digits,
-  Greek,
-  Frames,
-  Others,
-};
-
-CharClass ClassOfCode(uint8_t code);
-// Shades (176-178) and blocks (219-223): Others, coloured like Digits.
-bool IsShadeBlock(uint8_t code);

@@ -1,4 +1,4 @@
-#include "common/appearance.h"
+#include "common/char_class.h"
 
 namespace {
 

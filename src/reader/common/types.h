@@ -53,3 +53,11 @@ constexpr int BookmarkJumpSlot(uint8_t scan) {
   int slot = SlotOfFunctionKey(scan, ScanAltF1, ScanAltF10);
   return slot ? slot : SlotOfFunctionKey(scan, ScanShiftF1, ScanShiftF10);
 }
+// The digit keys 1 to 9 and 0 are bookmarks 1 to 10 as well, set in an
+// article and opened in a menu: every terminal sends them as they are,
+// where some keep a Ctrl-F, Shift-F or Alt-F key for themselves. They meant
+// nothing in either place before.
+constexpr int BookmarkDigitSlot(uint8_t key) {
+  if (key == '0') return 10;
+  return key >= '1' && key <= '9' ? key - '0' : 0;
+}

@@ -1,6 +1,7 @@
 #include "editor/apply.h"
 
 #include "common/appearance.h"
+#include "common/char_class.h"
 #include "editor/editor_state.h"
 #include "screen/frame.h"
 

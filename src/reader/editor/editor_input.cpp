@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 
 bool EditorPolls() {
-  return ScreenSegment == 1;
+  return ScreenSegment == kColourSegment;
 }
 bool EditorMouseOn() {
   return EditorPolls() && MousePresent;

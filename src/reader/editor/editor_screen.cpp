@@ -60,7 +60,7 @@ void DrawCaption(int row, std::string_view caption) {
 }  // namespace
 
 uint8_t CaptionColumn(uint8_t length) {
-  if (MenuAlign != 1 || length >= CaptionWidth) return CaptionLeft;
+  if (MenuAlign != kMenuCentred || length >= CaptionWidth) return CaptionLeft;
   return static_cast<uint8_t>(CaptionLeft + (CaptionWidth - length) / 2);
 }
 

@@ -34,7 +34,7 @@ void DrawTitles(uint8_t group, const MenuBoxGeometry& box) {
     if (entry.Group != group) continue;
     ++position;
     int start = box.BoxLeft + 3;
-    if (MenuAlign == 1) start += (box.LongestTitle - entry.Title.Length) / 2;
+    if (MenuAlign == kMenuCentred) start += (box.LongestTitle - entry.Title.Length) / 2;
     int row = box.BoxTop + position + 1;
     for (int i = 0; i < entry.Title.Length; ++i) {
       uint8_t ch = entry.Title.Chars[i];

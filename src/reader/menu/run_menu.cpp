@@ -111,6 +111,7 @@ int32_t RunMenu(uint8_t group) {
       ExtendedKey(platform::ReadKey(), group, position);
       key = NoKey;
     }
+    if (int slot = BookmarkDigitSlot(key)) BookmarkJump(slot, group, position);
   } while (key != KeyEnter && key != KeyEsc);
   RememberPosition(group, position);
   return MenuResult(key, EntryAtPosition(group, position));

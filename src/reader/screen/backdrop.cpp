@@ -53,9 +53,9 @@ void DrawPatternBackdrop() {
 
 void DrawBackdrop() {
   PointerHidden hidden;
-  if (BackdropKind == 1) {
+  if (BackdropKind == kCaptionBackdrop) {
     DrawCaptionBackdrop();
-  } else if (BackdropKind == 2) {
+  } else if (BackdropKind == kPatternBackdrop) {
     DrawPatternBackdrop();
   }
 }

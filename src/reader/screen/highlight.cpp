@@ -12,7 +12,7 @@ void ToggleHighlight(uint8_t first_column, uint8_t row, uint8_t last_column) {
   uint8_t mask = static_cast<uint8_t>((HighlightMask & 0x0F) << 4);
   for (int column = first_column; column <= last_column; ++column) {
     uint8_t ch = GetChar(row, column);
-    if (DisplayScheme == 1 && ch != 0 && ch != 255) continue;
+    if (DisplayScheme == kMonochromeDisplay && ch != 0 && ch != 255) continue;
     PutAttr(row, column, static_cast<uint8_t>(GetAttr(row, column) ^ mask));
   }
 }

@@ -12,7 +12,8 @@ uint16_t CellOffset(int row, int column) {
 }  // namespace
 
 uint16_t TextSegment() {
-  return ScreenSegment == 1 ? platform::kColourTextSegment : platform::kMonoTextSegment;
+  return ScreenSegment == kColourSegment ? platform::kColourTextSegment
+                                         : platform::kMonoTextSegment;
 }
 
 void PutChar(int row, int column, uint8_t ch) {

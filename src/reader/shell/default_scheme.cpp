@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "common/char_class.h"
 #include "common/state.h"
 #include "shell/settings.h"
 
@@ -41,7 +42,7 @@ uint8_t DefaultAttr(const Scheme& scheme, uint8_t code) {
 }  // namespace
 
 void ApplyDefaultScheme() {
-  const Scheme& scheme = DisplayScheme == 0 ? kColourScheme : kMonoScheme;
+  const Scheme& scheme = DisplayScheme == kColourDisplay ? kColourScheme : kMonoScheme;
   std::memset(AttrTable, 0, sizeof AttrTable);
   for (int code = 1; code <= 255; ++code) {
     AttrTable[code] = DefaultAttr(scheme, static_cast<uint8_t>(code));
@@ -53,6 +54,6 @@ void ApplyDefaultScheme() {
   AttrTable[BarAttr] = scheme.bar;
   AttrTable[PatternAttr] = scheme.pattern;
   HighlightMask = scheme.highlight_mask;
-  MenuAlign = 1;
-  BackdropKind = 1;
+  MenuAlign = kMenuCentred;
+  BackdropKind = kCaptionBackdrop;
 }

@@ -21,10 +21,6 @@ void Redraw() {
   DrawBackdrop();
 }
 
-uint8_t InColour() {
-  return static_cast<uint8_t>(1 - DisplayScheme);
-}
-
 void OpenEntryArticle(int index, std::string_view suffix, uint8_t print_allowed) {
   const MenuEntry& entry = MenuCatalogue[index];
   CountedString<255> path;
@@ -45,7 +41,7 @@ void ShowPictureFile(std::string_view file_name) {
 void ShowPictures(const MenuEntry& entry, bool series) {
   {
     PointerHidden hidden;
-    if (VgaPictures == 1) {
+    if (VgaPictures == kPicturesShown) {
       ShowPictureFile(entry.Target.View());
       if (series) {
         for (const char* next : SeriesPictures) ShowPictureFile(next);
@@ -70,7 +66,7 @@ void CarryOutEntry(int index) {
       QuitRequested = true;
       break;
     case KindAppearanceEditor:
-      if (DisplayScheme == 0) RunAppearanceEditor();
+      if (DisplayScheme == kColourDisplay) RunAppearanceEditor();
       Redraw();
       break;
     case KindLoadSettings:

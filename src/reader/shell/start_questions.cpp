@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint8_t kUndecided = 2;
-
 // Keys are taken byte by byte as the keyboard gives them: the 0 before an
 // extended key is just another unwanted byte, and its scan code counts as
 // if it had been typed (the Right arrow, 77, answers "M").
@@ -25,19 +23,19 @@ void ApplySwitch(char first) {
   switch (first) {
     case 'M':
     case 'm':
-      DisplayScheme = 1;
+      DisplayScheme = kMonochromeDisplay;
       break;
     case 'S':
     case 's':
-      DisplayScheme = 0;
+      DisplayScheme = kColourDisplay;
       break;
     case 'V':
     case 'v':
-      VgaPictures = 1;
+      VgaPictures = kPicturesShown;
       break;
     case 'N':
     case 'n':
-      VgaPictures = 0;
+      VgaPictures = kPicturesHidden;
       break;
     default:
       break;
@@ -49,22 +47,22 @@ void ApplySwitch(char first) {
 void SettleSchemeAndPictures(const std::vector<std::string>& dos_parameters) {
   bool parameters_given = !dos_parameters.empty();
   if (parameters_given) {
-    DisplayScheme = kUndecided;
-    VgaPictures = kUndecided;
+    DisplayScheme = kDisplayUndecided;
+    VgaPictures = kPicturesUndecided;
     // Only the first letter counts; a later switch overrides an earlier one.
     for (const std::string& parameter : dos_parameters) {
       if (!parameter.empty()) ApplySwitch(parameter[0]);
     }
   }
-  if (!parameters_given || DisplayScheme == kUndecided) {
+  if (!parameters_given || DisplayScheme == kDisplayUndecided) {
     uint8_t key = AskUntil(
         "  Mono vagy Sz\xA1nes m\xA2"
         "d? ",
         "MSms");
-    DisplayScheme = key == 'M' || key == 'm' ? 1 : 0;
+    DisplayScheme = key == 'M' || key == 'm' ? kMonochromeDisplay : kColourDisplay;
   }
-  if (!parameters_given || VgaPictures == kUndecided) {
+  if (!parameters_given || VgaPictures == kPicturesUndecided) {
     uint8_t key = AskUntil("  VGA vagy nem? ", "NVnv");
-    VgaPictures = key == 'V' || key == 'v' ? 1 : 0;
+    VgaPictures = key == 'V' || key == 'v' ? kPicturesShown : kPicturesHidden;
   }
 }

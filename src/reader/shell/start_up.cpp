@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/printer.h"
+#include "platform/random.h"
 #include "screen/frame.h"
 #include "shell/bookmarks.h"
 #include "shell/catalogue.h"
@@ -29,10 +30,10 @@ const char* TitlePicture(uint32_t draw) {
 
 void ShowTitlePicture() {
   uint32_t draw = platform::Random(100) + 1;
-  if (VgaPictures != 1) return;
+  if (VgaPictures != kPicturesShown) return;
   CountedString<255> file;
   file.Assign(TitlePicture(draw));
-  ShowPicture(file, static_cast<uint8_t>(1 - DisplayScheme));
+  ShowPicture(file, InColour());
 }
 
 // Which text memory does the adapter show? Blank the first cell of both,
@@ -45,9 +46,11 @@ void ProbeAdapter() {
     platform::PokeByte(segment, 1, 0);
   }
   platform::ConsoleWrite(kProbe);
-  ScreenSegment = 1;
-  if (platform::PeekByte(platform::kColourTextSegment, 0) == kProbe[0]) ScreenSegment = 1;
-  if (platform::PeekByte(platform::kMonoTextSegment, 0) == kProbe[0]) ScreenSegment = 2;
+  ScreenSegment = kColourSegment;
+  if (platform::PeekByte(platform::kColourTextSegment, 0) == kProbe[0]) {
+    ScreenSegment = kColourSegment;
+  }
+  if (platform::PeekByte(platform::kMonoTextSegment, 0) == kProbe[0]) ScreenSegment = kMonoSegment;
 }
 
 }  // namespace

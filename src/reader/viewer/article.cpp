@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/dos_file.h"
+#include "platform/dos_text_file.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/status_line.h"
+#include "viewer/position.h"
 
 int32_t PositionPercent(int16_t top_line, int16_t line_count) {
   int32_t span = int32_t{line_count} - 23;

@@ -37,6 +37,12 @@ int32_t LastPageTop() {
   return int32_t{ArticleList.LineCount} - 22;
 }
 
+void SetBookmark(const Viewer& viewer, int number) {
+  Bookmark& slot = Bookmarks[number];
+  slot.EntryIndex = viewer.EntryIndex;
+  slot.TopLine = viewer.TopLine;
+}
+
 void ExtendedKey(Viewer& viewer, uint8_t scan) {
   int32_t top_line = viewer.TopLine;
   switch (scan) {
@@ -62,11 +68,7 @@ void ExtendedKey(Viewer& viewer, uint8_t scan) {
       break;
   }
   viewer.TopLine = ClampTopLine(top_line);
-  if (int number = BookmarkSetSlot(scan)) {
-    Bookmark& slot = Bookmarks[number];
-    slot.EntryIndex = viewer.EntryIndex;
-    slot.TopLine = viewer.TopLine;
-  }
+  if (int number = BookmarkSetSlot(scan)) SetBookmark(viewer, number);
   Redraw(viewer);
 }
 
@@ -131,7 +133,7 @@ void ShowArticlePicture(const Viewer& viewer) {
     PointerHidden hidden;
     CountedString<255> file_name;
     file_name.Assign(viewer.PicturePath.View());
-    ShowPicture(file_name, static_cast<uint8_t>(1 - DisplayScheme));
+    ShowPicture(file_name, InColour());
   }
   // The mode change has cleared the text screen.
   HideCursor();
@@ -163,6 +165,7 @@ void RunViewer(int16_t top_line, const CountedString<60>& title,
       // Scan codes 75 and 80 must not count as the letters K and P.
       command = NoKey;
     }
+    if (int number = BookmarkDigitSlot(command)) SetBookmark(viewer, number);
     if (command == 'P' || command == 'p') {
       if (viewer.PrintAllowed != 0) {
         PrintArticle();

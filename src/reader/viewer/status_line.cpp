@@ -6,6 +6,7 @@
 #include "screen/pointer_guard.h"
 #include "screen/text_screen.h"
 #include "viewer/article.h"
+#include "viewer/position.h"
 
 namespace {
 

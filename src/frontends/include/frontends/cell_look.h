@@ -16,10 +16,10 @@
 //   colours are inverted and blink and bright go; the adapter then shows
 //   that attribute by the rules above.
 // - Cursor: while cursor_visible and bit 5 of cursor_start is clear, on the
-//   cursor's cell. The shape is in the BIOS's 8-line convention when end
-//   <= 7 and is then doubled for a 16-line cell (rows start*2 .. end*2+1;
-//   the default 06h/07h covers rows 12-15); larger values are rows as given
-//   (clipped to 15). start > end shows no cursor.
+//   cursor's cell: pixel rows cursor_start .. cursor_end, the scan lines of
+//   the VGA's cursor registers (the platform has already turned the BIOS's
+//   CGA values into them: 06h/07h is rows 13-14), the end clipped to row
+//   15. As on a VGA, a start above the end, or below the cell, shows none.
 // A frontend that blinks by itself (a terminal) takes `blink` and the cursor
 // cell as they are; one that draws pixels asks BlinkPhaseOn/CursorPhaseOn.
 #pragma once

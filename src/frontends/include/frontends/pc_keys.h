@@ -59,8 +59,8 @@ InputEvent KeyEvent(const BiosKey& key);
 // Fn as a key (1 to 12); F1 for anything else.
 PcKey FunctionKey(int number);
 
-// What the BIOS stores for the key with these modifiers; nothing where it
-// stores nothing (Alt-Esc or Ctrl-Alt combinations, for example).
+// What the BIOS stores for the key with these modifiers; Ctrl and Alt
+// together count as Alt.
 std::optional<BiosKey> KeyWithModifiers(PcKey key, uint8_t modifiers);
 
 // Ctrl with a letter: its control code (Ctrl-C is the break). The letter

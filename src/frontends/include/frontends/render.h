@@ -51,8 +51,8 @@ RgbImage RenderGraphics(const DisplayState& display);
 RgbImage RenderDisplay(const DisplayState& display, int cell_width);
 
 // The picture the VGA sends to the monitor, as the window and the page show
-// it: text as RenderText draws it (720 or 640 x 400), mode 13h with each
-// pixel doubled both ways (640 x 400), so that both modes are 400 lines high.
+// it: MonitorImage (frontends/monitor.h) of RenderDisplay, TextWidth x 400
+// in both modes.
 RgbImage RenderMonitor(const DisplayState& display, int cell_width);
 
 // The bytes of an 8-bit RGB PNG, for a caller that writes them itself.

@@ -12,6 +12,13 @@ mergeInto(LibraryManager.library, {
   zara10_page_bell: function (frequencyHz, durationMs) {
     Module['page'].bell(frequencyHz, durationMs);
   },
+  zara10_page_screen: function (lines, attributes, graphics, cursorRow, cursorColumn, pointer) {
+    Module['page'].screen({
+      lines: UTF8ToString(lines).split('\n').slice(0, 25),
+      attributes: HEAPU8.slice(attributes, attributes + 2000),
+      graphics: graphics !== 0, cursorRow, cursorColumn, pointer: pointer !== 0,
+    });
+  },
   // Both suspend the reader (Asyncify) until the page calls wakeUp.
   zara10_page_wait: function (timeoutMs) {
     return Asyncify.handleSleep(function (wakeUp) {

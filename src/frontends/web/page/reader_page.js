@@ -12,14 +12,12 @@
   const messages = Module['messages'];
   const ISSUE = loader.ISSUE;
   const PRINTER = ISSUE + '/LPT1.PRN';  // the printer's default file
-  const LONG_PRESS_MS = 500;
   // Query parameters that are command-line options of the same name.
   const OPTIONS = ['seed', 'adapter', 'cell-width', 'aspect', 'scale'];
 
   const query = new URLSearchParams(location.search);
   const embed = query.get('embed') === '1';
   const canvas = document.getElementById('canvas');
-  const context = canvas.getContext('2d', { alpha: false });
   const message = document.getElementById('message');
   const notice = document.getElementById('notice');
   const advice = document.getElementById('advice');
@@ -169,19 +167,9 @@
 
   // --- The screen --------------------------------------------------------
 
+  // The canvas's size and sharpness are fit.js's.
   function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    const tall = frame.fourThirds ? (frame.width * 3) / 4 : frame.height;
-    let scale = frame.scale;
-    if (!scale) {
-      const area = embed ? document.documentElement : document.getElementById('screen');
-      const room = Math.min((area.clientWidth * ratio) / frame.width,
-                            (area.clientHeight * ratio) / tall);
-      scale = Math.max(1, Math.floor(room));
-    }
-    // Whole device pixels per frame pixel keep the pixels crisp.
-    canvas.style.width = (frame.width * scale) / ratio + 'px';
-    canvas.style.height = (tall * scale) / ratio + 'px';
+    Module['page'].view.fit(frame, embed);
   }
 
   function configure(width, height, fourThirds, scale) {
@@ -201,17 +189,28 @@
   const blink = document.createElement('div');
   blink.id = 'blink';
   blink.hidden = true;
-  blink.style.cssText = 'position: absolute; overflow: hidden; pointer-events: none;';
+  blink.setAttribute('aria-hidden', 'true');  // the canvas's own pixels, nothing to read
+  blink.style.cssText = 'position: fixed; overflow: hidden; pointer-events: none;';
   const strip = document.createElement('canvas');
   strip.style.cssText = 'display: block; height: 100%; will-change: transform;' +
                         ' image-rendering: pixelated; image-rendering: crisp-edges;';
   blink.appendChild(strip);
-  document.body.appendChild(blink);
+  canvas.parentNode.appendChild(blink);
   let phases = null;
   let stepping = null;
 
+  // What the page's parts fetch for themselves waits for the first screen.
+  let firstScreen = null;
+  const firstScreenShown = new Promise((resolve) => {
+    firstScreen = resolve;
+  });
+  const afterFirstScreen = (start) => firstScreenShown.then(start);
+
   function present(rgba, width, height, count, step, first, now) {
-    if (state.firstPresent === null) state.firstPresent = performance.now();
+    if (state.firstPresent === null) {
+      state.firstPresent = performance.now();
+      setTimeout(firstScreen, 0);
+    }
     if (canvas.hidden) {
       canvas.hidden = false;
       message.hidden = true;
@@ -222,9 +221,9 @@
     for (let i = 0; i < count; i++) {
       images.push(new ImageData(rgba.slice(i * size, (i + 1) * size), width, height));
     }
-    context.putImageData(images[0], 0, 0);
+    Module['page'].view.paint(images[0]);
     const box = changedBox(images, width, height);
-    phases = box ? { box, count } : null;
+    phases = box ? { box, count, width, height } : null;
     if (stepping) stepping.cancel();
     stepping = null;
     if (!box) {
@@ -251,10 +250,11 @@
     blink.hidden = !phases || canvas.hidden;
     if (blink.hidden) return;
     const box = phases.box;
+    // The canvas may hold the frame enlarged (fit.js): CSS pixels per frame pixel.
     const place = canvas.getBoundingClientRect();
-    const scaleX = place.width / canvas.width, scaleY = place.height / canvas.height;
-    blink.style.left = window.scrollX + place.left + box.x * scaleX + 'px';
-    blink.style.top = window.scrollY + place.top + box.y * scaleY + 'px';
+    const scaleX = place.width / phases.width, scaleY = place.height / phases.height;
+    blink.style.left = place.left + box.x * scaleX + 'px';
+    blink.style.top = place.top + box.y * scaleY + 'px';
     blink.style.width = box.width * scaleX + 'px';
     blink.style.height = box.height * scaleY + 'px';
     strip.style.width = box.width * phases.count * scaleX + 'px';
@@ -280,6 +280,19 @@
       }
     }
     return right < 0 ? null : { x: left, y: top, width: right - left + 1, height: bottom - top + 1 };
+  }
+
+  // What the text screen says (library_zara10.js): for the page's parts
+  // that read it (screen_mirror.js, key_bar.js).
+  const screenReaders = [];
+  let lastScreen = null;
+  function screen(shown) {
+    lastScreen = shown;
+    for (const listener of screenReaders) listener(shown);
+  }
+  function onScreen(listener) {
+    screenReaders.push(listener);
+    if (lastScreen) listener(lastScreen);
   }
 
   // --- The bell ----------------------------------------------------------
@@ -385,16 +398,26 @@
            (event.metaKey ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
   }
 
+  // A key as a keydown event names it, from the keyboard or from the
+  // page's own keys (key_bar.js, touch.js): through the one PC key table.
+  // True when the reader acts on it.
+  function sendKey(code, key, modifierBits) {
+    if (!running) return false;
+    if (!keyBuffer) keyBuffer = Module._malloc(256);
+    stringToUTF8(code, keyBuffer, 64);
+    stringToUTF8(key, keyBuffer + 64, 192);
+    const kept = Module._zara10_web_key(keyBuffer, keyBuffer + 64, modifierBits) !== 0;
+    wake();
+    return kept;
+  }
+
   document.addEventListener('keydown', (event) => {
     unlockAudio();
     if (!running || event.isComposing) return;
-    if (!keyBuffer) keyBuffer = Module._malloc(256);
-    stringToUTF8(event.code, keyBuffer, 64);
-    stringToUTF8(event.key, keyBuffer + 64, 192);
-    if (Module._zara10_web_key(keyBuffer, keyBuffer + 64, modifiers(event))) {
-      event.preventDefault();
-      wake();
-    }
+    // Enter and Space on the page's own buttons and links press those.
+    const control = event.target instanceof Element && event.target.closest('button, a');
+    if (control && (event.key === 'Enter' || event.key === ' ')) return;
+    if (sendKey(event.code, event.key, modifiers(event))) event.preventDefault();
   });
 
   // --- Pointer and touch -------------------------------------------------
@@ -413,59 +436,32 @@
     wake();
   }
 
-  // A tap is a left click; a finger held still is a right click.
-  let touch = null;
-  function touchDown(event) {
-    const position = pointerPosition(event);
-    mouse(position, 0);
-    touch = { id: event.pointerId, position, long: false };
-    touch.timer = setTimeout(() => {
-      touch.long = true;
-      mouse(position, 2);
-    }, LONG_PRESS_MS);
-  }
-  function touchUp(event, cancelled) {
-    if (!touch || touch.id !== event.pointerId) return;
-    clearTimeout(touch.timer);
-    if (touch.long) {
-      mouse(touch.position, 0);
-    } else if (!cancelled) {
-      mouse(touch.position, 1);
-      mouse(touch.position, 0);
-    }
-    touch = null;
-  }
-
+  // A finger's taps, holds and swipes are touch.js's.
   canvas.addEventListener('pointerdown', (event) => {
     unlockAudio();
     canvas.focus();
+    if (event.pointerType === 'touch') return;
     event.preventDefault();
-    if (event.pointerType === 'touch') {
-      touchDown(event);
-    } else {
-      canvas.setPointerCapture(event.pointerId);
-      mouse(pointerPosition(event), event.buttons & 3);
-    }
+    canvas.setPointerCapture(event.pointerId);
+    mouse(pointerPosition(event), event.buttons & 3);
   });
   canvas.addEventListener('pointermove', (event) => {
     if (event.pointerType !== 'touch') mouse(pointerPosition(event), event.buttons & 3);
   });
   canvas.addEventListener('pointerup', (event) => {
-    if (event.pointerType === 'touch') {
-      touchUp(event, false);
-    } else {
-      mouse(pointerPosition(event), event.buttons & 3);
-    }
+    if (event.pointerType !== 'touch') mouse(pointerPosition(event), event.buttons & 3);
   });
-  canvas.addEventListener('pointercancel', (event) => touchUp(event, true));
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // --- The page around it ------------------------------------------------
 
   window.addEventListener('resize', fit);
-  window.addEventListener('resize', placeBlink);
-  document.addEventListener('fullscreenchange', placeBlink);
   document.addEventListener('fullscreenchange', fit);
+  // The blink's window follows the canvas wherever fit.js puts it.
+  window.addEventListener('resize', placeBlink);
+  window.addEventListener('scroll', placeBlink, { passive: true });
+  document.addEventListener('fullscreenchange', placeBlink);
+  if (window.ResizeObserver) new ResizeObserver(placeBlink).observe(canvas);
   document.getElementById('fullscreen').addEventListener('click', () => {
     if (document.fullscreenElement) {
       document.exitFullscreen();
@@ -541,7 +537,8 @@
   }
 
   Module['page'] = { configure, present, bell, sleep, yieldTurn, fileWaitNeeded, prepareFile,
-                     state };
+                     state, screen, onScreen, sendKey, mouse, pointerPosition, unlockAudio,
+                     afterFirstScreen, isRunning: () => running };
   Module['noInitialRun'] = true;
   Module['printErr'] = report;
   Module['onExit'] = ended;

@@ -1,4 +1,4 @@
-// Clock and pseudo-random generator.
+// The clock: milliseconds and the VGA's 70 Hz frames.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,5 @@ namespace platform {
 uint64_t ClockMs();
 // 70 Hz frames since start.
 uint64_t FrameCount();
-
-// Seeds from the clock, or from --seed=N when given.
-void Randomize();
-// Uniform in 0 .. range - 1 (0 when range is 0).
-uint32_t Random(uint32_t range);
 
 }  // namespace platform

@@ -66,30 +66,6 @@ void FileClose(DosFile& file);
 void FileRename(std::string_view from_dos_path, std::string_view to_dos_path);
 void FileErase(std::string_view dos_path);
 
-// A DOS text file for reading: CR or CR LF ends a line, Ctrl-Z or the
-// physical end ends the file. Buffered. Closed when it goes out of scope.
-struct DosTextFile {
-  DosTextFile() = default;
-  DosTextFile(const DosTextFile&) = delete;
-  DosTextFile& operator=(const DosTextFile&) = delete;
-  ~DosTextFile();
-
-  int fd = -1;
-  bool open = false;
-  bool at_end = true;
-  uint8_t buffer[4096] = {};
-  uint32_t length = 0, position = 0;
-};
-
-void TextOpen(DosTextFile& file, std::string_view dos_path);
-// Reads the next line into line (up to 255 bytes; the rest of a longer line
-// is skipped). At the end of the file, or after a failed open, the line is
-// empty.
-void TextReadLine(DosTextFile& file, uint8_t* line, uint8_t& length);
-// True when no byte remains or the next byte is Ctrl-Z.
-bool TextEof(DosTextFile& file);
-void TextClose(DosTextFile& file);
-
 // The host path a DOS path resolves to, or "" when it is refused.
 std::string ResolveDosPath(std::string_view dos_path);
 

@@ -27,7 +27,10 @@ struct DisplayState {
   bool monochrome_adapter = false;            // text shown as a monochrome adapter shows it
   const uint8_t* text_cells = nullptr;        // kTextScreenBytes: rows of (char, attr) cells
   uint8_t cursor_row = 1, cursor_column = 1;  // 1-based
-  uint8_t cursor_start = 6, cursor_end = 7;   // scan lines; cursor_start bit 5 = hidden
+  // The scan lines of the 16-line cell the cursor covers, as the VGA's
+  // cursor registers hold them (the BIOS's 06h/07h shows as 13-14);
+  // cursor_start bit 5 = hidden.
+  uint8_t cursor_start = 13, cursor_end = 14;
   bool cursor_visible = true;
   bool pointer_visible = false;           // the mouse driver's pointer
   uint16_t pointer_x = 0, pointer_y = 0;  // driver units, 640x200

@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""The browser build on the phone profile (390x844 CSS pixels at device
+scale 3, touch only), in headless Chromium on loopback:
+
+  steps       navigation start to the first question drawn; then each tap
+              of the first journey (the two answers, a menu line, a line of
+              the submenu) to the canvas updated, median of runs
+  swipe       a finger's move to the canvas updated, in an article
+  idle        the renderer processes' CPU over SECONDS in a menu with the
+              on-screen keys shown, and the timers and animation frames
+              that fired
+
+usage: bench/web_phone_bench.py [--web-files DIR] [--build DIR] [--seconds N] [--runs N]
+(default: build-web/web and build, the sample issue exported from build/)"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+from browser import Browser, Server  # noqa: E402
+from web_bench import COUNT_CALLBACKS, idle, settle  # noqa: E402
+
+# The time from a touch event to the present that follows it.
+WATCH_PRESENTS = """
+window.lag = [];
+window.touched = null;
+document.addEventListener('pointerdown', (e) => { touched = e.timeStamp; }, true);
+document.addEventListener('pointermove', (e) => { touched = e.timeStamp; }, true);
+const present = Module.page.present;
+Module.page.present = function (...args) {
+  present(...args);
+  if (touched === null) return;
+  lag.push(performance.now() - touched);
+  touched = null;
+};"""
+
+
+def phone(browser):
+    browser.call("Emulation.setDeviceMetricsOverride", width=390, height=844,
+                 deviceScaleFactor=3, mobile=True)
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+
+def centre(browser, script):
+    return browser.evaluate("(() => { const b = (%s).getBoundingClientRect();"
+                            " return [b.x + b.width / 2, b.y + b.height / 2]; })()" % script)
+
+
+def answer(label):
+    return ("[...document.querySelectorAll('#choices button')]"
+            ".find((b) => b.textContent === %r)" % label)
+
+
+def tap(browser, x, y):
+    browser.evaluate("lag = []")
+    browser.touch("touchStart", x, y)
+    browser.touch("touchEnd")
+    browser.wait_for("Module.page.gesturesDone() && lag.length > 0")
+    settle(browser)
+    return browser.evaluate("lag[0]")
+
+
+def cell(browser, column, row):
+    box = browser.evaluate("(() => { const b = canvas.getBoundingClientRect();"
+                           " return [b.x, b.y, b.width, b.height]; })()")
+    return box[0] + (column - 0.5) * box[2] / 80, box[1] + (row - 0.5) * box[3] / 25
+
+
+def steps(browser, url, runs):
+    results = {"first question": [], "S — Színes": [], "N — nem": [], "a menu line": [],
+               "a submenu line": []}
+    for _ in range(runs):
+        browser.navigate("about:blank")
+        time.sleep(0.2)
+        browser.navigate(url)
+        settle(browser)
+        results["first question"].append(browser.evaluate("Module.page.state.firstPresent"))
+        browser.evaluate(WATCH_PRESENTS)
+        results["S — Színes"].append(tap(browser, *centre(browser, answer("S — Színes"))))
+        results["N — nem"].append(tap(browser, *centre(browser, answer("N — nem"))))
+        results["a menu line"].append(tap(browser, *cell(browser, 40, 15)))
+        results["a submenu line"].append(tap(browser, *cell(browser, 40, 13)))
+    for name, values in results.items():
+        what = "navigation start to" if name == "first question" else "tap on"
+        print("%s %-16s median %.1f ms (min %.1f, max %.1f, %d runs)" %
+              (what, name, statistics.median(values), min(values), max(values), len(values)))
+
+
+def swipe(browser, moves=60):
+    """A finger drawn slowly up and down the article: each move to its present."""
+    browser.evaluate("lag = []")
+    x, y = centre(browser, "canvas")
+    height = browser.evaluate("canvas.getBoundingClientRect().height")
+    browser.touch("touchStart", x, y + height * 0.4)
+    for i in range(moves):
+        offset = (i % 20) * height * 0.04 if (i // 20) % 2 == 0 else (20 - i % 20) * height * 0.04
+        browser.call("Input.dispatchTouchEvent", type="touchMove",
+                     touchPoints=[{"x": x, "y": y + height * 0.4 - offset}])
+        time.sleep(0.05)
+    browser.touch("touchCancel")
+    browser.wait_for("Module.page.gesturesDone()")
+    settle(browser)
+    values = sorted(browser.evaluate("lag"))
+    if values:
+        print("swipe move to canvas  median %.1f ms, 95 %% within %.1f ms (%d updates)" %
+              (statistics.median(values), values[max(0, int(len(values) * 0.95) - 1)],
+               len(values)))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--web-files", default=os.path.join(ROOT, "build-web", "web"))
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--runs", type=int, default=5)
+    options = parser.parse_args()
+    with tempfile.TemporaryDirectory() as work:
+        out = os.path.join(work, "export")
+        subprocess.run([os.path.join(options.build, "tools", "zara10-tool"), "export", "--web",
+                        "--web-files", options.web_files,
+                        os.path.join(options.build, "sample-issue"), out],
+                       check=True, stderr=subprocess.DEVNULL)
+        server = Server(out)
+        try:
+            with Browser(390, 844) as browser:
+                phone(browser)
+                steps(browser, server.url + "read/index.html?seed=7", options.runs)
+                swipe(browser)
+                browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_CALLBACKS)
+                browser.navigate(server.url + "read/index.html?args=S+N")
+                settle(browser)
+                shown = browser.evaluate("!document.getElementById('keys').hidden")
+                print("on-screen keys shown: %s" % ("yes" if shown else "NO"))
+                time.sleep(1)
+                idle(browser, "a menu", options.seconds)
+        finally:
+            server.close()
+
+
+if __name__ == "__main__":
+    main()

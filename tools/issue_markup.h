@@ -1,0 +1,108 @@
+// What both exports of an issue, the HTML pages and the EPUB book, make of
+// it, in one place: the menus as a tree in the reader's order, what each
+// entry shows, an article's lines as the reader reads them, a picture as
+// PNG, and the markup of an entry's text (the same for HTML and XHTML).
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tool {
+
+// The issue's name, as its title bar shows it.
+inline constexpr const char* kIssueTitle = "Kvarn Ultra X.";
+
+// Text for markup: & < > and " as references, so it is safe as an
+// element's text and inside a quoted attribute, in HTML and in XML alike.
+std::string EscapeMarkup(std::string_view text);
+void AppendEscaped(std::string& out, std::string_view text);
+
+// A catalogue entry's title as UTF-8.
+std::string EntryTitle(int index);
+// A menu's title: that of the entry that opens it; the issue's for the top.
+std::string GroupTitle(int group);
+
+// One entry of a menu and, when it opens a submenu, that submenu's entries.
+struct MenuNode {
+  int index = 0;  // in MenuCatalogue
+  std::vector<MenuNode> submenu;
+};
+
+// The top menu's entries in catalogue order; beneath an entry that opens a
+// submenu (a group whose parent is the entry's own group: not "Vissza"),
+// that submenu's entries, and so on. Every group is walked once.
+std::vector<MenuNode> MenuTree();
+
+// What an entry shows on a page: an article (with its picture, if it names
+// one) or pictures (a picture entry's one, a series' four). Groups,
+// settings and "End." show nothing.
+struct EntryFiles {
+  std::string article;                // the article file's DOS path, or ""
+  std::vector<std::string> pictures;  // DOS paths
+  bool Shows() const { return !article.empty() || !pictures.empty(); }
+};
+EntryFiles FilesOf(int index);
+
+// Whether an entry leads to something a page shows, itself or through its
+// submenu: what the tables of contents list, and which menus get a page.
+bool LeadsToPage(const MenuNode& node);
+
+// The entries that show something, in the order the menus give them
+// (depth first through the tree): the reading order of both exports.
+std::vector<int> ReadingOrder(const std::vector<MenuNode>& tree);
+
+// The text of a picture: its entry's title, with its place in a series.
+std::string PictureAlt(int index, size_t picture, size_t pictures);
+
+// A line on standard error about a file of the issue that stays out of the
+// export, and why (a link out of the folder, a FIFO, a read error ...).
+void WarnLeftOut(const std::string& dos_path, const std::string& why);
+
+// An article file of the issue, opened as the reader opens it, as UTF-8
+// lines each ended by LF: its first 32,767 lines, each as far as the
+// reader's 255-byte line goes, whatever the file's size. False when it is
+// not there or cannot be taken (with a warning for the latter).
+bool LoadArticleText(const std::string& dir, const std::string& dos_path, std::string& text);
+
+// A picture of the issue decoded as the reader decodes it, as a 320x200
+// palette PNG. False, with a warning, when it is missing, cannot be taken
+// or has no picture in it.
+bool LoadPicturePng(const std::string& dir, const std::string& dos_path, std::string& png);
+
+// Names for the PNGs of the pictures, "GFX\HOBBIT.PCX" -> "gfx/HOBBIT.png":
+// letters, digits, '-' and '_' of the DOS name kept, anything else '_', and
+// a name two DOS paths would share made distinct ("gfx/A_B-2.png").
+class PictureNames {
+ public:
+  const std::string& For(const std::string& dos_path);
+
+ private:
+  std::map<std::string, std::string> names_;
+  std::map<std::string, int> taken_;
+};
+
+// A picture in the markup: where its PNG is, and its text.
+struct PictureMarkup {
+  std::string dos_path;
+  std::string src;  // "" when the picture is missing
+  std::string alt;
+};
+
+// The addresses by which the text pages and the reader page of an export
+// with --web (OUT/read/index.html) find each other: from the text pages in
+// OUT, "read/index.html#entry=N" opens the reader for catalogue entry N;
+// from the reader page, "../entryN.html" is entry N's text page and
+// "../index.html#tartalom" the table of contents.
+std::string ReaderLink(int index);
+
+// An entry's page body, the same in both exports, appended to out (a page
+// being built, so that a long article is held once more at most): its
+// title as the level-1 heading, the article's lines pre-formatted (so
+// drawings made of characters keep their shape; nullptr when the article
+// is missing), then its pictures, or a note for each one that is missing.
+void AppendEntryBody(std::string& out, int index, const std::string* text,
+                     const std::vector<PictureMarkup>& pictures);
+
+}  // namespace tool
