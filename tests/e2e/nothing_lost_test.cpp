@@ -12,7 +12,6 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/nothing_lost_support.h"
@@ -205,10 +204,9 @@ TEST(NothingLost, LinksLeftInTheIssueWriteNowhereElse) {
 }
 
 // A quit signal while the reader waits somewhere. The script leads there,
-// dumps ready.txt, then a dump into a FIFO that holds the reader at that
-// moment until the test reads it; the signal arrives meanwhile. The
-// next input is taken but the reader must end before it acts on it, so it
-// never reaches the second FIFO, which nobody reads.
+// dumps ready.txt, then dumps into a FIFO that nobody reads: the reader
+// waits in that dump at that moment, and the signal must end it there,
+// as a quit ends every other wait.
 struct Moment {
   const char* name;
   std::string script;  // to the moment, bookmarks set on the way
@@ -250,33 +248,6 @@ void Pictures(const Issue& issue) {
   }
 }
 
-// Reads the FIFO to its end in a thread; released by the test if the
-// reader never opens it.
-class FifoReader {
- public:
-  explicit FifoReader(std::string path) : path_(std::move(path)) {
-    thread_ = std::thread([this] {
-      int fd = open(path_.c_str(), O_RDONLY);
-      if (fd < 0) return;
-      char buffer[4096];
-      for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) bytes_.append(buffer, got);
-      close(fd);
-    });
-  }
-  // Joins; opens the FIFO's other end first in case nobody did.
-  std::string Finish() {
-    int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) close(fd);
-    thread_.join();
-    return bytes_;
-  }
-
- private:
-  std::string path_;
-  std::string bytes_;
-  std::thread thread_;
-};
-
 TEST(NothingLost, AQuitSignalAtAnyMomentSavesTheBookmarks) {
   for (int signal : {SIGTERM, SIGHUP}) {
     for (const Moment& moment : Moments()) {
@@ -286,19 +257,16 @@ TEST(NothingLost, AQuitSignalAtAnyMomentSavesTheBookmarks) {
       issue.Write("ZARA10.CFG", OldSettings(moment.pictures));
       if (moment.pictures) Pictures(issue);
       ASSERT_EQ(mkfifo((issue / "hold.fifo").c_str(), 0644), 0);
-      ASSERT_EQ(mkfifo((issue / "never.fifo").c_str(), 0644), 0);
-      issue.Write("script.txt", moment.script + " screen ready.txt screen hold.fifo Space " +
-                                    "screen never.fifo End Enter");
+      issue.Write("script.txt",
+                  moment.script + " screen ready.txt screen hold.fifo Space End Enter");
 
       reliability::Reader reader(issue.path(), issue / "script.txt", moment.args);
       ASSERT_TRUE(reliability::WaitForFile(issue / "ready.txt")) << reader.err();
       reader.Signal(signal);
-      FifoReader held(issue / "hold.fifo");
-      bool ended = reader.Wait(20000);
-      std::string screen = held.Finish();
-      ASSERT_TRUE(ended) << "still running after the signal";
+      ASSERT_TRUE(reader.Wait(20000)) << "still running after the signal";
       EXPECT_EQ(reader.exit_code(), 0) << reader.err();
       if (moment.shows) {
+        std::string screen = issue.Read("ready.txt");
         EXPECT_NE(screen.find(moment.shows), std::string::npos) << screen;
       }
       EXPECT_EQ(issue.Read("ZARA10.KJL"), kNewBookmarks);
