@@ -18,7 +18,9 @@
 #include "picture/pcx_decoder.h"
 #include "picture_file.h"
 #include "platform/codepage.h"
+#include "platform/dos_file.h"
 #include "platform/render.h"
+#include "platform/shown_name.h"
 #include "shell/catalogue.h"
 #include "shell/named_pictures.h"
 #include "viewer/article.h"
@@ -73,8 +75,9 @@ std::string PngName(const std::string& dos_path) {
 }
 
 // An article's lines as the reader reads them: its first 32,767, each as
-// far as the reader's 255-byte line goes, whatever the file's size.
-bool ReadArticle(int fd, std::string& text) {
+// far as the reader's 255-byte line goes, from as much of the file as the
+// reader reads (cut tells that there is more), whatever the file's size.
+bool ReadArticle(int fd, std::string& text, bool& cut) {
   StoredLines lines(
       [](const StoredLine& line, void* context) {
         if (line.number > kMaxArticleLines) return false;
@@ -84,11 +87,11 @@ bool ReadArticle(int fd, std::string& text) {
         return true;
       },
       &text);
-  char buffer[65536];
-  size_t got = 0;
-  do {
-    if (!ReadSome(fd, buffer, sizeof buffer, got)) return false;
-  } while (got > 0 && lines.Feed(std::string_view(buffer, got)));
+  if (!ReadBounded(
+          fd, platform::kMaxTextBytes, [&](std::string_view piece) { return lines.Feed(piece); },
+          cut)) {
+    return false;
+  }
   lines.Finish();
   return true;
 }
@@ -102,7 +105,7 @@ class Exporter {
   bool Run() {
     std::error_code error;
     std::filesystem::create_directories(out_ + "/gfx", error);
-    if (error) return Fail("cannot create " + out_ + ": " + error.message());
+    if (error) return Fail("cannot create " + platform::ShownName(out_) + ": " + error.message());
     LoadCatalogue();
     std::map<int, std::vector<int>> groups;
     for (int i = 1; i <= CatalogueScanned; ++i) {
@@ -175,11 +178,18 @@ class Exporter {
   bool WriteArticle(int index, const std::string& dos_path) {
     const MenuEntry& entry = MenuCatalogue[index];
     std::string text;
+    bool cut = false;
     IssueFileOpen open = OpenIssueFile(dir_, dos_path);
-    if (!open.fd || !ReadArticle(open.fd.get(), text)) {
+    if (!open.fd || !ReadArticle(open.fd.get(), text, cut)) {
       if (open.fd) open.problem = "read error";
       if (open.problem != "missing") LeftOut(dos_path, open.problem);
       text = "(" + dos_path + " is missing)\n";
+    }
+    if (cut) {
+      std::fprintf(stderr,
+                   "zara10-tool: warning: %s: larger than %u MiB: exported as far as that, as the "
+                   "reader reads it\n",
+                   dos_path.c_str(), platform::kMaxTextBytes >> 20);
     }
     std::string body = "<h1>" + Escape(TitleOf(entry)) + "</h1>\n<pre>" + Escape(text) + "</pre>\n";
     CountedString<255> counted;
@@ -284,7 +294,8 @@ int RunExport(const std::vector<std::string>& args) {
   }
   std::error_code error;
   if (!std::filesystem::is_directory(paths[0], error)) {
-    std::fprintf(stderr, "zara10-tool: no issue directory '%s'\n", paths[0].c_str());
+    std::fprintf(stderr, "zara10-tool: no issue directory %s\n",
+                 platform::ShownName(paths[0], platform::Quoting::Always).c_str());
     return kExitRefused;
   }
   if (web && web_files.empty()) {

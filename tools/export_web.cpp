@@ -7,6 +7,8 @@
 
 #include "file_bytes.h"
 #include "issue_files.h"
+#include "platform/dos_file.h"
+#include "platform/shown_name.h"
 
 namespace tool {
 namespace {
@@ -28,7 +30,8 @@ bool Copy(const fs::path& from, const fs::path& to, std::string& message) {
   std::error_code error;
   fs::create_directories(to.parent_path(), error);
   if (error) {
-    message = "cannot create " + to.parent_path().string() + ": " + error.message();
+    message =
+        "cannot create " + platform::ShownName(to.parent_path().string()) + ": " + error.message();
     return false;
   }
   return ReadFileBytes(from.string(), bytes, message) &&
@@ -47,11 +50,35 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-// A file of the issue, opened as the reader opens it, read whole.
-bool ReadIssueFile(const std::string& issue_dir, const IssueFile& file, std::string& bytes) {
+// A file of the issue, opened as the reader opens it: a picture read whole,
+// an article as far as the reader reads one (the page's reader reads the
+// copy as the native one reads the file).
+bool ReadIssueFile(const std::string& issue_dir, const IssueFile& file, bool article,
+                   std::string& bytes) {
   IssueFileOpen open = OpenIssueFile(issue_dir, file.dos_path);
   std::string problem = open.problem;
-  if (open.fd && ReadAllBytes(open.fd.get(), bytes, problem)) return true;
+  bool cut = false;
+  if (open.fd && article) {
+    bytes.clear();
+    if (ReadBounded(
+            open.fd.get(), platform::kMaxTextBytes,
+            [&](std::string_view piece) {
+              bytes.append(piece);
+              return true;
+            },
+            cut)) {
+      if (cut) {
+        std::fprintf(stderr,
+                     "zara10-tool: warning: %s: larger than %u MiB: copied into read/ as far as "
+                     "that, as the reader reads it\n",
+                     file.dos_path.c_str(), platform::kMaxTextBytes >> 20);
+      }
+      return true;
+    }
+    problem = "read error";
+  } else if (open.fd && ReadAllBytes(open.fd.get(), bytes, problem)) {
+    return true;
+  }
   // A missing file is missed by the page's reader as by the native one.
   if (problem != "missing") {
     std::fprintf(stderr, "zara10-tool: warning: %s (%s): left out of read/: %s\n",
@@ -88,8 +115,8 @@ std::string DefaultWebFiles() {
 bool ExportWebReader(const std::string& issue_dir, const std::string& web_files,
                      const std::string& out_dir, std::string& message) {
   if (!HoldsWebBuild(web_files)) {
-    message = "no browser build in '" + web_files +
-              "' (index.html, zara10.js, zara10.wasm; build it with "
+    message = "no browser build in " + platform::ShownName(web_files, platform::Quoting::Always) +
+              " (index.html, zara10.js, zara10.wasm; build it with "
               "cmake --preset web && cmake --build build-web)";
     return false;
   }
@@ -97,12 +124,14 @@ bool ExportWebReader(const std::string& issue_dir, const std::string& web_files,
     if (!Copy(fs::path(web_files) / name, fs::path(out_dir) / name, message)) return false;
   }
   std::vector<IssueFile> files = IssueArticles();
+  size_t articles = files.size();
   for (const IssueFile& picture : IssuePictures()) files.push_back(picture);
   std::set<std::string> done;
   std::string manifest = "{\"files\": [";
-  for (const IssueFile& file : files) {
+  for (size_t i = 0; i < files.size(); ++i) {
+    const IssueFile& file = files[i];
     std::string path = PagePath(file.dos_path), bytes;
-    if (!done.insert(path).second || !ReadIssueFile(issue_dir, file, bytes)) continue;
+    if (!done.insert(path).second || !ReadIssueFile(issue_dir, file, i < articles, bytes)) continue;
     fs::path target = fs::path(out_dir) / path;
     std::error_code error;
     fs::create_directories(target.parent_path(), error);

@@ -65,9 +65,17 @@ void Prepare(const Issue& issue) {
   fs::remove(issue / "source.txt");
 }
 
+// A save's new file has no name, or for an instant one of its own ending
+// in ".part"; none may be left.
+void NoTemporaryFilesLeft(const std::string& dir) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename();
+    EXPECT_FALSE(name.ends_with(".part")) << name;
+  }
+}
+
 void NoTemporaryFilesLeft(const Issue& issue) {
-  EXPECT_FALSE(issue.Exists("ZARA10.CF$"));
-  EXPECT_FALSE(issue.Exists("ZARA10.KJ$"));
+  NoTemporaryFilesLeft(issue.path());
 }
 
 TEST(NothingLost, TheSessionSavesWhatItChanged) {
@@ -155,11 +163,9 @@ TEST(NothingLost, AFullDiskKeepsTheOldFiles) {
   reliability::Reader reader(outside / "disk", outside / "script.txt");
   ASSERT_TRUE(reader.Wait());
   EXPECT_EQ(reader.exit_code(), 0) << reader.err();
-  std::string on_disk = outside / "disk/";
   EXPECT_EQ(outside.Read("disk/ZARA10.CFG"), OldSettings());
   EXPECT_EQ(outside.Read("disk/ZARA10.KJL"), kOldBookmarks);
-  EXPECT_FALSE(fs::exists(on_disk + "ZARA10.CF$"));
-  EXPECT_FALSE(fs::exists(on_disk + "ZARA10.KJ$"));
+  NoTemporaryFilesLeft(outside / "disk");
 }
 
 // A file the user may not write (read-only; or, to a reader run as nobody,
@@ -181,9 +187,10 @@ TEST(NothingLost, AReadOnlyFileIsNotReplaced) {
   NoTemporaryFilesLeft(issue);
 }
 
-// The issue folder may come with links at the names the reader writes: the
-// temporary files of the two saves and the default printer file. None of
-// them may carry the reader's bytes into the file they point to.
+// The issue folder may come with links at the names the reader writes, or
+// once wrote: the temporary files the saves used to have and the default
+// printer file. None of them may carry the reader's bytes into the file
+// they point to.
 TEST(NothingLost, LinksLeftInTheIssueWriteNowhereElse) {
   Issue issue;
   Prepare(issue);
