@@ -50,41 +50,56 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-// A file of the issue, opened as the reader opens it: a picture read whole,
-// an article as far as the reader reads one (the page's reader reads the
-// copy as the native one reads the file).
-bool ReadIssueFile(const std::string& issue_dir, const IssueFile& file, bool article,
-                   std::string& bytes) {
+void LeftOut(const IssueFile& file, const std::string& problem) {
+  // A missing file is missed by the page's reader as by the native one.
+  if (problem == "missing") return;
+  std::fprintf(stderr, "zara10-tool: warning: %s (%s): left out of read/: %s\n",
+               file.dos_path.c_str(), file.named_by.c_str(), problem.c_str());
+}
+
+// A file of the issue, opened as the reader opens it, copied to target: a
+// picture whole, an article as far as the reader reads one and in pieces
+// (the page's reader reads the copy as the native one reads the file).
+// copied tells whether it was; false with a message when the copy cannot
+// be written.
+bool CopyIssueFile(const std::string& issue_dir, const IssueFile& file, bool article,
+                   const fs::path& target, bool& copied, std::string& message) {
+  copied = false;
   IssueFileOpen open = OpenIssueFile(issue_dir, file.dos_path);
-  std::string problem = open.problem;
-  bool cut = false;
-  if (open.fd && article) {
-    bytes.clear();
-    if (ReadBounded(
-            open.fd.get(), platform::kMaxTextBytes,
-            [&](std::string_view piece) {
-              bytes.append(piece);
-              return true;
-            },
-            cut)) {
-      if (cut) {
-        std::fprintf(stderr,
-                     "zara10-tool: warning: %s: larger than %u MiB: copied into read/ as far as "
-                     "that, as the reader reads it\n",
-                     file.dos_path.c_str(), platform::kMaxTextBytes >> 20);
-      }
-      return true;
-    }
-    problem = "read error";
-  } else if (open.fd && ReadAllBytes(open.fd.get(), bytes, problem)) {
+  if (!open.fd) {
+    LeftOut(file, open.problem);
     return true;
   }
-  // A missing file is missed by the page's reader as by the native one.
-  if (problem != "missing") {
-    std::fprintf(stderr, "zara10-tool: warning: %s (%s): left out of read/: %s\n",
-                 file.dos_path.c_str(), file.named_by.c_str(), problem.c_str());
+  std::error_code error;
+  fs::create_directories(target.parent_path(), error);
+  if (!article) {
+    std::string bytes, problem;
+    if (!ReadAllBytes(open.fd.get(), bytes, problem)) {
+      LeftOut(file, problem);
+      return true;
+    }
+    return copied = WriteFileBytes(target.string(), bytes, message);
   }
-  return false;
+  OutputFile out(target.string());
+  bool cut = false, written = true;
+  bool read = ReadBounded(
+      open.fd.get(), platform::kMaxTextBytes,
+      [&](std::string_view piece) { return written = out.Write(piece); }, cut);
+  if (!written || (read && !out.Commit())) {
+    message = out.error();
+    return false;
+  }
+  if (!read) {
+    LeftOut(file, "read error");
+    return true;
+  }
+  if (cut) {
+    std::fprintf(stderr,
+                 "zara10-tool: warning: %s: larger than %u MiB: copied into read/ as far as "
+                 "that, as the reader reads it\n",
+                 file.dos_path.c_str(), platform::kMaxTextBytes >> 20);
+  }
+  return copied = true;
 }
 
 // "DAT\HOBBIT.DAT" as the page's path "DAT/HOBBIT.DAT": the page's reader
@@ -130,12 +145,13 @@ bool ExportWebReader(const std::string& issue_dir, const std::string& web_files,
   std::string manifest = "{\"files\": [";
   for (size_t i = 0; i < files.size(); ++i) {
     const IssueFile& file = files[i];
-    std::string path = PagePath(file.dos_path), bytes;
-    if (!done.insert(path).second || !ReadIssueFile(issue_dir, file, i < articles, bytes)) continue;
-    fs::path target = fs::path(out_dir) / path;
-    std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    if (!WriteFileBytes(target.string(), bytes, message)) return false;
+    std::string path = PagePath(file.dos_path);
+    if (!done.insert(path).second) continue;
+    bool copied = false;
+    if (!CopyIssueFile(issue_dir, file, i < articles, fs::path(out_dir) / path, copied, message)) {
+      return false;
+    }
+    if (!copied) continue;
     manifest += (manifest.back() == '[' ? "\n  " : ",\n  ") + JsonString(path);
   }
   manifest += "\n]}\n";

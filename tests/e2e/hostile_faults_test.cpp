@@ -174,12 +174,16 @@ class FifoWriter {
   pid_t pid_ = -1;
 };
 
-// The process that a wrapper (strace) started: its only child.
-pid_t ChildOf(pid_t pid) {
+// The process that a wrapper (strace) runs the reader in, once it runs it:
+// the child of pid that the reader is (strace makes short-lived children
+// of its own first).
+pid_t ReaderUnder(pid_t pid) {
   for (int tries = 0; tries < 500; ++tries) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    pid_t child = 0;
-    if (in >> child && child > 0) return child;
+    for (pid_t child = 0; in >> child;) {
+      std::string comm = Slurp("/proc/" + std::to_string(child) + "/comm");
+      if (comm == "zara10\n") return child;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return -1;
@@ -357,6 +361,23 @@ TEST(HostileIssue, AnEndlessArticleIsReadToItsBoundAndAQuitEndsItsLoad) {
     EXPECT_EQ(reader.exit_code(), 0) << reader.err();
     EXPECT_EQ(Slurp(issue + "/ZARA10.KJL"), Slots({Slot(18, 1), Slot(1, 1)}));
   }
+  if (fs::exists(kStrace)) {
+    // A slow disk: every read of the article takes a millisecond, so its
+    // load is still going on when the signal comes.
+    SCOPED_TRACE("a slow disk");
+    Spit(issue + "/ZARA10.KJL", Slots({Slot(18, 1)}));
+    ChildSetup slow;
+    slow.wrapper = Strace({"-o", "/dev/null", "-P", issue + "/DAT/ROVID.DAT", "-e", "trace=read",
+                           "-e", "inject=read:delay_exit=1000"});
+    reliability::Reader reader(issue, scratch / "script.txt", {}, slow);
+    pid_t traced = ReaderUnder(reader.pid());
+    ASSERT_GT(traced, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(traced, SIGTERM);
+    ASSERT_TRUE(reader.Wait(10000)) << "the quit waits for the load";
+    EXPECT_EQ(reader.exit_code(), 0) << reader.err();
+    EXPECT_EQ(Slurp(issue + "/ZARA10.KJL"), Slots({Slot(18, 1), Slot(1, 1)}));
+  }
 
   // The tools read as far as the reader does; timeout(1) tells a hang (124).
   test::RunResult check = test::RunProgram({"timeout", "30", test::ToolBinary(), "check", issue});
@@ -473,7 +494,7 @@ TEST(HostileIssue, AReaderKilledDuringItsSaveSpoilsNotTheOthers) {
   reliability::Reader b(issue, scratch / "b.script", {}, slow_disk);
   ASSERT_TRUE(reliability::WaitForFile(issue + "/a.txt")) << a.err();
   ASSERT_TRUE(reliability::WaitForFile(issue + "/b.txt")) << b.err();
-  pid_t b_reader = ChildOf(b.pid());
+  pid_t b_reader = ReaderUnder(b.pid());
   ASSERT_GT(b_reader, 0);
   {
     FifoDrain drain_a(issue + "/a.fifo");
