@@ -218,8 +218,9 @@ TEST(HostileIssue, ABookmarkFileThatCannotBeReadLosesNothing) {
     const char* what;
     const char* when;
     std::string script;
-    std::string kept;   // ZARA10.KJL afterwards
-    std::string aside;  // UNREAD.KJL afterwards ("" = none)
+    std::string kept;    // ZARA10.KJL afterwards
+    std::string aside;   // UNREAD.KJL afterwards ("" = none)
+    bool taken = false;  // UNREAD.KJL there before: the bytes go to UNREAD1.KJL
   };
   const Case cases[] = {
       // Read again, so the slots are there: Alt-F1 opens slot 1.
@@ -230,19 +231,26 @@ TEST(HostileIssue, ABookmarkFileThatCannotBeReadLosesNothing) {
       // The bytes nobody could read go aside, unchanged, for the user.
       {"every read fails, a bookmark set", "1+", kSetSlot2, Slots({kEmpty, Slot(1, 21)}),
        kOldBookmarks},
+      {"every read fails, a bookmark set, UNREAD.KJL taken", "1+", kSetSlot2,
+       Slots({kEmpty, Slot(1, 21)}), kOldBookmarks, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Issue issue;
     issue.Article("BEVEZET.DAT", viewer_test::NumberedLines(100));
     issue.Write("ZARA10.KJL", kOldBookmarks);
+    if (c.taken) issue.Write("UNREAD.KJL", "earlier");
     test::RunResult run = RunWithReadErrors(issue, "ZARA10.KJL", c.when, c.script);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(issue.Read("ZARA10.KJL"), c.kept);
+    std::string aside = c.taken ? "UNREAD1.KJL" : "UNREAD.KJL";
     if (c.aside.empty()) {
-      EXPECT_FALSE(issue.Exists("UNREAD.KJL"));
+      EXPECT_FALSE(issue.Exists(aside));
     } else {
-      EXPECT_EQ(issue.Read("UNREAD.KJL"), c.aside);
+      EXPECT_EQ(issue.Read(aside), c.aside);
+    }
+    if (c.taken) {
+      EXPECT_EQ(issue.Read("UNREAD.KJL"), "earlier");
     }
     if (c.script.find("jump.txt") != std::string::npos) {
       EXPECT_EQ(issue.Screen("jump.txt").at(1), viewer_test::Row("Line 5"));
