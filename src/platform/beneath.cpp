@@ -243,10 +243,15 @@ BeneathFd Find(int root, std::string_view path, int flags, mode_t mode, BeneathW
   return Walk(root, flags, mode, want_dir).Run(path);
 }
 
-// Whether /proc can reopen a descriptor; checked once.
+// Whether /proc can reopen a descriptor; checked once. A browser page's
+// file system has a /proc/self/fd whose entries only name the file.
 bool ProcReopens() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
   static const bool there = access("/proc/self/fd", X_OK) == 0;
   return there;
+#endif
 }
 
 // Opens the very file that the O_PATH descriptor node was made for, with
