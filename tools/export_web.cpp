@@ -7,6 +7,9 @@
 
 #include "file_bytes.h"
 #include "issue_files.h"
+#include "platform/dos_file.h"
+#include "platform/dos_text_file.h"
+#include "platform/shown_name.h"
 
 namespace tool {
 namespace {
@@ -28,7 +31,8 @@ bool Copy(const fs::path& from, const fs::path& to, std::string& message) {
   std::error_code error;
   fs::create_directories(to.parent_path(), error);
   if (error) {
-    message = "cannot create " + to.parent_path().string() + ": " + error.message();
+    message =
+        "cannot create " + platform::ShownName(to.parent_path().string()) + ": " + error.message();
     return false;
   }
   return ReadFileBytes(from.string(), bytes, message) &&
@@ -47,17 +51,56 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-// A file of the issue, opened as the reader opens it, read whole.
-bool ReadIssueFile(const std::string& issue_dir, const IssueFile& file, std::string& bytes) {
-  IssueFileOpen open = OpenIssueFile(issue_dir, file.dos_path);
-  std::string problem = open.problem;
-  if (open.fd && ReadAllBytes(open.fd.get(), bytes, problem)) return true;
+void LeftOut(const IssueFile& file, const std::string& problem) {
   // A missing file is missed by the page's reader as by the native one.
-  if (problem != "missing") {
-    std::fprintf(stderr, "zara10-tool: warning: %s (%s): left out of read/: %s\n",
-                 file.dos_path.c_str(), file.named_by.c_str(), problem.c_str());
+  if (problem == "missing") return;
+  std::fprintf(stderr, "zara10-tool: warning: %s (%s): left out of read/: %s\n",
+               file.dos_path.c_str(), file.named_by.c_str(), problem.c_str());
+}
+
+// A file of the issue, opened as the reader opens it, copied to target: a
+// picture whole, an article as far as the reader reads one and in pieces
+// (the page's reader reads the copy as the native one reads the file).
+// copied tells whether it was; false with a message when the copy cannot
+// be written.
+bool CopyIssueFile(const std::string& issue_dir, const IssueFile& file, bool article,
+                   const fs::path& target, bool& copied, std::string& message) {
+  copied = false;
+  IssueFileOpen open = OpenIssueFile(issue_dir, file.dos_path);
+  if (!open.fd) {
+    LeftOut(file, open.problem);
+    return true;
   }
-  return false;
+  std::error_code error;
+  fs::create_directories(target.parent_path(), error);
+  if (!article) {
+    std::string bytes, problem;
+    if (!ReadAllBytes(open.fd.get(), bytes, problem)) {
+      LeftOut(file, problem);
+      return true;
+    }
+    return copied = WriteFileBytes(target.string(), bytes, message);
+  }
+  OutputFile out(target.string());
+  bool cut = false, written = true;
+  bool read = ReadBounded(
+      open.fd.get(), platform::kMaxTextBytes,
+      [&](std::string_view piece) { return written = out.Write(piece); }, cut);
+  if (!written || (read && !out.Commit())) {
+    message = out.error();
+    return false;
+  }
+  if (!read) {
+    LeftOut(file, "read error");
+    return true;
+  }
+  if (cut) {
+    std::fprintf(stderr,
+                 "zara10-tool: warning: %s: larger than %u MiB: copied into read/ as far as "
+                 "that, as the reader reads it\n",
+                 file.dos_path.c_str(), platform::kMaxTextBytes >> 20);
+  }
+  return copied = true;
 }
 
 // "DAT\HOBBIT.DAT" as the page's path "DAT/HOBBIT.DAT": the page's reader
@@ -88,8 +131,8 @@ std::string DefaultWebFiles() {
 bool ExportWebReader(const std::string& issue_dir, const std::string& web_files,
                      const std::string& out_dir, std::string& message) {
   if (!HoldsWebBuild(web_files)) {
-    message = "no browser build in '" + web_files +
-              "' (index.html, zara10.js, zara10.wasm; build it with "
+    message = "no browser build in " + platform::ShownName(web_files, platform::Quoting::Always) +
+              " (index.html, zara10.js, zara10.wasm; build it with "
               "cmake --preset web && cmake --build build-web)";
     return false;
   }
@@ -97,16 +140,19 @@ bool ExportWebReader(const std::string& issue_dir, const std::string& web_files,
     if (!Copy(fs::path(web_files) / name, fs::path(out_dir) / name, message)) return false;
   }
   std::vector<IssueFile> files = IssueArticles();
+  size_t articles = files.size();
   for (const IssueFile& picture : IssuePictures()) files.push_back(picture);
   std::set<std::string> done;
   std::string manifest = "{\"files\": [";
-  for (const IssueFile& file : files) {
-    std::string path = PagePath(file.dos_path), bytes;
-    if (!done.insert(path).second || !ReadIssueFile(issue_dir, file, bytes)) continue;
-    fs::path target = fs::path(out_dir) / path;
-    std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    if (!WriteFileBytes(target.string(), bytes, message)) return false;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const IssueFile& file = files[i];
+    std::string path = PagePath(file.dos_path);
+    if (!done.insert(path).second) continue;
+    bool copied = false;
+    if (!CopyIssueFile(issue_dir, file, i < articles, fs::path(out_dir) / path, copied, message)) {
+      return false;
+    }
+    if (!copied) continue;
     manifest += (manifest.back() == '[' ? "\n  " : ",\n  ") + JsonString(path);
   }
   manifest += "\n]}\n";
