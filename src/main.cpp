@@ -14,6 +14,7 @@
 #include "command_line.h"
 #include "frontends/frontends.h"
 #include "platform/machine.h"
+#include "platform/shown_name.h"
 #include "shell/reader.h"
 #include "version.h"
 
@@ -97,7 +98,10 @@ std::string StateDirectory() {
   std::filesystem::path dir = base / "zara10";
   std::error_code error;
   std::filesystem::create_directories(dir, error);
-  if (error) Fail("cannot create the state directory '" + dir.string() + "': " + error.message());
+  if (error) {
+    Fail("cannot create the state directory " +
+         platform::ShownName(dir.string(), platform::Quoting::Always) + ": " + error.message());
+  }
   return dir.string();
 }
 
@@ -125,7 +129,8 @@ int main(int argc, char** argv) {
   }
   std::error_code ignored;
   if (!std::filesystem::is_directory(line.machine.issue_dir, ignored)) {
-    Fail("no issue directory '" + line.machine.issue_dir + "'");
+    Fail("no issue directory " +
+         platform::ShownName(line.machine.issue_dir, platform::Quoting::Always));
   }
   ChooseIssue(line);
   platform::StartMachine(line.machine, MakeFrontend(line));
@@ -133,8 +138,9 @@ int main(int argc, char** argv) {
     // Most likely a wrong --issue: the reader starts all the same (its menus
     // are built in), but says so (in a terminal it owns, once it gives the
     // terminal back).
-    platform::ReportError("zara10: warning: '" + line.machine.issue_dir +
-                          "' holds neither DAT\\ nor GFX\\; no article or picture will open");
+    platform::ReportError("zara10: warning: " +
+                          platform::ShownName(line.machine.issue_dir, platform::Quoting::Always) +
+                          " holds neither DAT\\ nor GFX\\; no article or picture will open");
   }
   platform::ExitProgram(RunReader(line.dos_parameters));
 }

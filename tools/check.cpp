@@ -13,6 +13,9 @@
 #include "command.h"
 #include "file_bytes.h"
 #include "issue_files.h"
+#include "platform/dos_file.h"
+#include "platform/dos_text_file.h"
+#include "platform/shown_name.h"
 
 namespace tool {
 namespace {
@@ -78,16 +81,37 @@ void CheckArticle(const std::string& dir, const IssueFile& file, Report& report)
   if (!fd) return;
   ArticleCheck check{file.dos_path, &report};
   StoredLines lines(CheckLine, &check);
-  char buffer[65536];
-  size_t got = 0;
-  do {
-    if (!ReadSome(fd.get(), buffer, sizeof buffer, got)) {
-      report.Problem(file.dos_path, "read error");
-      return;
-    }
-  } while (got > 0 && lines.Feed(std::string_view(buffer, got)));
+  // As far as the reader reads an article, and no further.
+  bool cut = false;
+  if (!ReadBounded(
+          fd.get(), platform::kMaxTextBytes,
+          [&](std::string_view piece) { return lines.Feed(piece); }, cut)) {
+    report.Problem(file.dos_path, "read error");
+    return;
+  }
   lines.Finish();
   if (check.too_many) report.Problem(file.dos_path, "more than 32767 lines");
+  if (cut) {
+    report.Problem(file.dos_path, "larger than " + std::to_string(platform::kMaxTextBytes >> 20) +
+                                      " MiB: read as far as that, as the reader does");
+  }
+}
+
+// The printer file the reader appends to: a link out of the folder or a
+// second name of a file elsewhere would take the printouts there (the
+// reader prints into neither).
+void CheckPrinterFile(const std::string& dir, Report& report) {
+  IssueFileOpen open = OpenIssueFile(dir, "LPT1.PRN");
+  if (!open.fd) {
+    if (open.problem != "missing") report.Problem("LPT1.PRN", open.problem);
+    return;
+  }
+  struct stat info {};
+  if (fstat(open.fd.get(), &info) == 0 && info.st_nlink > 1) {
+    report.Problem("LPT1.PRN", "has " + std::to_string(info.st_nlink) +
+                                   " hard links: it may be a file elsewhere too, so the reader "
+                                   "prints nothing into it");
+  }
 }
 
 uint16_t Word(const uint8_t* bytes, size_t at) {
@@ -136,7 +160,8 @@ int RunCheck(const std::vector<std::string>& args) {
   }
   std::error_code error;
   if (!std::filesystem::is_directory(args[0], error)) {
-    std::fprintf(stderr, "zara10-tool: no issue directory '%s'\n", args[0].c_str());
+    std::fprintf(stderr, "zara10-tool: no issue directory %s\n",
+                 platform::ShownName(args[0], platform::Quoting::Always).c_str());
     return kExitRefused;
   }
   Report report;
@@ -152,6 +177,7 @@ int RunCheck(const std::vector<std::string>& args) {
     CheckPicture(args[0], picture, report);
     ++pictures;
   }
+  CheckPrinterFile(args[0], report);
   if (report.count() > 0) return kExitFailed;
   // A clean issue says so, and what was looked at.
   std::printf("ok: %d articles, %d pictures\n", articles, pictures);

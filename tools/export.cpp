@@ -20,6 +20,7 @@
 #include "frontends/render.h"
 #include "issue_files.h"
 #include "issue_markup.h"
+#include "platform/shown_name.h"
 #include "shell/catalogue.h"
 
 namespace tool {
@@ -83,7 +84,7 @@ class Exporter {
   bool Run() {
     std::error_code error;
     std::filesystem::create_directories(out_ + "/gfx", error);
-    if (error) return Fail("cannot create " + out_ + ": " + error.message());
+    if (error) return Fail("cannot create " + platform::ShownName(out_) + ": " + error.message());
     tree_ = MenuTree();
     order_ = ReadingOrder(tree_);
     written_groups_ = {1};
@@ -256,7 +257,8 @@ int RunExport(const std::vector<std::string>& args) {
   }
   std::error_code error;
   if (!std::filesystem::is_directory(paths[0], error)) {
-    std::fprintf(stderr, "zara10-tool: no issue directory '%s'\n", paths[0].c_str());
+    std::fprintf(stderr, "zara10-tool: no issue directory %s\n",
+                 platform::ShownName(paths[0], platform::Quoting::Always).c_str());
     return kExitRefused;
   }
   if (epub) return ExportEpub(paths[0], paths[1]);

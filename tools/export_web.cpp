@@ -10,6 +10,9 @@
 
 #include "file_bytes.h"
 #include "issue_files.h"
+#include "platform/dos_file.h"
+#include "platform/dos_text_file.h"
+#include "platform/shown_name.h"
 
 namespace tool {
 namespace {
@@ -36,17 +39,49 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-// A file of the issue, opened as the reader opens it, read whole.
-bool ReadIssueFile(const std::string& issue_dir, const IssueFile& file, std::string& bytes) {
-  IssueFileOpen open = OpenIssueFile(issue_dir, file.dos_path);
-  std::string problem = open.problem;
-  if (open.fd && ReadAllBytes(open.fd.get(), bytes, problem)) return true;
+void LeftOut(const IssueFile& file, const std::string& problem) {
   // A missing file is missed by the page's reader as by the native one.
-  if (problem != "missing") {
-    std::fprintf(stderr, "zara10-tool: warning: %s (%s): left out of read/: %s\n",
-                 file.dos_path.c_str(), file.named_by.c_str(), problem.c_str());
+  if (problem == "missing") return;
+  std::fprintf(stderr, "zara10-tool: warning: %s (%s): left out of read/: %s\n",
+               file.dos_path.c_str(), file.named_by.c_str(), problem.c_str());
+}
+
+// A file of the issue, opened as the reader opens it, read: a picture
+// whole, an article as far as the reader reads one (the page's reader
+// reads the copy as the native one reads the file). False when it is left
+// out (missing, or not the issue's own: with a warning).
+bool ReadIssueFile(const std::string& issue_dir, const IssueFile& file, bool article,
+                   std::string& bytes) {
+  IssueFileOpen open = OpenIssueFile(issue_dir, file.dos_path);
+  if (!open.fd) {
+    LeftOut(file, open.problem);
+    return false;
   }
-  return false;
+  if (!article) {
+    std::string problem;
+    if (ReadAllBytes(open.fd.get(), bytes, problem)) return true;
+    LeftOut(file, problem);
+    return false;
+  }
+  bool cut = false;
+  bool read = ReadBounded(
+      open.fd.get(), platform::kMaxTextBytes,
+      [&](std::string_view piece) {
+        bytes.append(piece);
+        return true;
+      },
+      cut);
+  if (!read) {
+    LeftOut(file, "read error");
+    return false;
+  }
+  if (cut) {
+    std::fprintf(stderr,
+                 "zara10-tool: warning: %s: larger than %u MiB: copied into read/ as far as "
+                 "that, as the reader reads it\n",
+                 file.dos_path.c_str(), platform::kMaxTextBytes >> 20);
+  }
+  return true;
 }
 
 // "DAT\HOBBIT.DAT" as the page's path "DAT/HOBBIT.DAT": the page's reader
@@ -63,12 +98,16 @@ std::string PagePath(const std::string& dos_path) {
 // pictures: the order in which the page fetches them ahead.
 std::vector<PageFile> IssuePageFiles(const std::string& issue_dir) {
   std::vector<IssueFile> files = IssueArticles();
+  size_t articles = files.size();
   for (const IssueFile& picture : IssuePictures()) files.push_back(picture);
   std::set<std::string> done;
   std::vector<PageFile> out;
-  for (const IssueFile& file : files) {
-    PageFile page{PagePath(file.dos_path), {}};
-    if (!done.insert(page.path).second || !ReadIssueFile(issue_dir, file, page.bytes)) continue;
+  for (size_t i = 0; i < files.size(); ++i) {
+    PageFile page{PagePath(files[i].dos_path), {}};
+    if (!done.insert(page.path).second ||
+        !ReadIssueFile(issue_dir, files[i], i < articles, page.bytes)) {
+      continue;
+    }
     out.push_back(std::move(page));
   }
   return out;
@@ -118,7 +157,8 @@ bool WritePublished(const fs::path& out_dir, const PageFile& file, std::string& 
   std::error_code error;
   fs::create_directories(target.parent_path(), error);
   if (error) {
-    message = "cannot create " + target.parent_path().string() + ": " + error.message();
+    message = "cannot create " + platform::ShownName(target.parent_path().string()) + ": " +
+              error.message();
     return false;
   }
   if (!WriteFileBytes(target.string(), file.bytes, message)) return false;
@@ -171,8 +211,8 @@ bool IsWebBuild(const std::string& dir) {
 }
 
 std::string NoWebBuildMessage(const std::string& web_files) {
-  return "no browser build in '" + web_files +
-         "' (index.html, zara10.js, zara10.wasm; build it with "
+  return "no browser build in " + platform::ShownName(web_files, platform::Quoting::Always) +
+         " (index.html, zara10.js, zara10.wasm; build it with "
          "cmake --preset web && cmake --build build-web)";
 }
 
@@ -248,7 +288,8 @@ bool ExportSingleFile(const std::string& issue_dir, const std::string& web_files
   if (!ReplaceOnce(page, "<script src=\"zara10.js\"></script>",
                    "<script id=\"zara10-packed\" type=\"application/octet-stream\">\n" +
                        Base64(compressed) + "\n</script>\n<script>\n" + script + "\n</script>")) {
-    message = "'" + web_files + "/index.html' does not load zara10.js as the browser build does";
+    message = platform::ShownName(web_files + "/index.html", platform::Quoting::Always) +
+              " does not load zara10.js as the browser build does";
     return false;
   }
   std::error_code error;

@@ -6,52 +6,106 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <utility>
+
+#include "platform/shown_name.h"
 
 namespace tool {
 namespace {
 
 std::string Because(const std::string& path, int error) {
-  return path + ": " + std::strerror(error);
+  return platform::ShownName(path) + ": " + std::strerror(error);
 }
 
-// The folder of a path, for the fsync that makes a rename in it durable.
+// The folder of a path, where its new file is made and renamed.
 std::string FolderOf(const std::string& path) {
   std::string folder = std::filesystem::path(path).parent_path().string();
   return folder.empty() ? "." : folder;
 }
 
-bool SyncFolder(const std::string& path) {
-  int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  // Some file systems cannot sync a folder (EINVAL); they need not.
-  bool ok = fsync(fd) == 0 || errno == EINVAL;
-  close(fd);
-  return ok;
+std::string NameOf(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
 }
+
+// What a killed earlier run left in an output folder goes before the first
+// file this run writes there.
+void TidyOnce(int folder) {
+  static std::set<std::pair<dev_t, ino_t>> tidied;
+  struct stat info {};
+  if (fstat(folder, &info) != 0 || !tidied.insert({info.st_dev, info.st_ino}).second) return;
+  platform::RemoveLeftNewFiles(folder);
+}
+
+// Bytes read past this point of a file are not kept for a second read.
+constexpr size_t kKeptInCache = 8u << 20;
+constexpr size_t kDropEvery = 1u << 20;
 
 }  // namespace
 
 bool OpenInput(const std::string& path, platform::BeneathFd& fd, std::string& error) {
-  fd = platform::BeneathFd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd) {
-    error = Because(path, errno);
-    return false;
-  }
+  // A look first, which opens no FIFO and no device: only a file or a pipe
+  // is then opened.
+  platform::BeneathFd node(open(path.c_str(), O_PATH | O_CLOEXEC));
   struct stat info {};
-  if (fstat(fd.get(), &info) != 0) {
+  if (!node || fstat(node.get(), &info) != 0) {
     error = Because(path, errno);
     return false;
   }
-  if (S_ISFIFO(info.st_mode)) {
-    // A pipe is read as it comes: wait for its writer after all.
-    fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-  } else if (!S_ISREG(info.st_mode)) {
-    error = path + ": not a file";
+  if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+    error = platform::ShownName(path) + ": not a file";
+    return false;
+  }
+  // The very node looked at (/proc/self/fd), or the name again where /proc
+  // is missing.
+  std::string self = "/proc/self/fd/" + std::to_string(node.get());
+  int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  fd = platform::BeneathFd(open(self.c_str(), flags));
+  if (!fd && errno == ENOENT) fd = platform::BeneathFd(open(path.c_str(), flags));
+  struct stat opened {};
+  if (!fd || fstat(fd.get(), &opened) != 0) {
+    error = Because(path, errno);
     fd = platform::BeneathFd();
     return false;
+  }
+  if (opened.st_dev != info.st_dev || opened.st_ino != info.st_ino) {
+    error = platform::ShownName(path) + ": replaced while it was opened";
+    fd = platform::BeneathFd();
+    return false;
+  }
+  // A pipe is read as it comes: wait for its writer after all.
+  if (S_ISFIFO(opened.st_mode)) fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  return true;
+}
+
+bool ReadBounded(int fd, size_t limit, const std::function<bool(std::string_view)>& take,
+                 bool& cut) {
+  cut = false;
+  char buffer[65536];
+  size_t total = 0, dropped = 0;
+  for (;;) {
+    size_t got = 0;
+    if (!ReadSome(fd, buffer, std::min(sizeof buffer, limit - total), got)) return false;
+    if (got == 0) break;
+    total += got;
+    if (total > kKeptInCache && total - dropped >= kDropEvery) {
+      size_t from = std::max(dropped, kKeptInCache);
+      posix_fadvise(fd, static_cast<off_t>(from), static_cast<off_t>(total - from),
+                    POSIX_FADV_DONTNEED);
+      dropped = total;
+    }
+    if (!take(std::string_view(buffer, got))) return true;
+    if (total == limit) {
+      char beyond = 0;
+      size_t more = 0;
+      if (!ReadSome(fd, &beyond, 1, more)) return false;
+      cut = more > 0;
+      break;
+    }
   }
   return true;
 }
@@ -91,7 +145,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
   if (!OpenInput(path, fd, error)) return false;
   std::string problem;
   if (ReadAllBytes(fd.get(), bytes, problem, limit)) return true;
-  error = path + ": " + problem;
+  error = platform::ShownName(path) + ": " + problem;
   return false;
 }
 
@@ -103,19 +157,29 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     if (fd_ < 0) Fail("cannot write");
     return;
   }
-  temp_ = path_ + ".tmp" + std::to_string(getpid());
-  unlink(temp_.c_str());  // whatever was left there, a link included, goes
-  fd_ = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) Fail("cannot write");
+  // Written where no kill leaves anything visible (see platform/new_file.h).
+  folder_ = platform::BeneathFd(open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder_) {
+    Fail("cannot write");
+    return;
+  }
+  TidyOnce(folder_.get());
+  if (!file_.Create(folder_.get(), NameOf(path_))) {
+    Fail("cannot write");
+    return;
+  }
+  fd_ = file_.fd();
 }
 
 OutputFile::~OutputFile() {
-  if (fd_ >= 0) close(fd_);
-  if (!temp_.empty()) unlink(temp_.c_str());
+  if (in_place_ && fd_ >= 0) close(fd_);
+  file_.Discard();
 }
 
 bool OutputFile::Fail(const std::string& what) {
-  if (error_.empty()) error_ = path_ + ": " + what + " (" + std::strerror(errno) + ")";
+  if (error_.empty()) {
+    error_ = platform::ShownName(path_) + ": " + what + " (" + std::strerror(errno) + ")";
+  }
   return false;
 }
 
@@ -141,12 +205,8 @@ bool OutputFile::Commit() {
   // The bytes reach the disk before the new name shows them, and the name
   // before we say it is done.
   if (fsync(fd_) != 0 && errno != EINVAL) return Fail("cannot write");
-  int fd = fd_;
   fd_ = -1;
-  if (close(fd) != 0) return Fail("cannot write");
-  if (rename(temp_.c_str(), path_.c_str()) != 0) return Fail("cannot replace");
-  temp_.clear();
-  if (!SyncFolder(path_)) return Fail("cannot sync its folder");
+  if (!file_.Install()) return Fail("cannot replace");
   return true;
 }
 
@@ -158,7 +218,7 @@ bool ReadInPieces(const std::string& path, const std::function<bool(std::string_
   size_t got = 0;
   do {
     if (!ReadSome(in.get(), buffer, sizeof buffer, got)) {
-      error = path + ": read error";
+      error = platform::ShownName(path) + ": read error";
       return false;
     }
   } while (got > 0 && take(std::string_view(buffer, got)));

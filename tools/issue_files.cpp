@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <map>
+
 #include "platform/codepage.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
+#include "platform/shown_name.h"
 #include "shell/catalogue.h"
 #include "shell/named_pictures.h"
 #include "viewer/article.h"
@@ -29,8 +32,9 @@ std::string Describe(const platform::DosEntry& entry, platform::OpenFailure fail
   platform::LinkOut out;
   if (entry.root && !entry.relative.empty() &&
       platform::FindLinkOut(entry.root.get(), entry.relative, out)) {
-    if (out.loop) return "links that go round in a circle: " + out.link + " -> " + out.target;
-    return "a link out of the issue folder: " + out.link + " -> " + out.target;
+    std::string link = platform::ShownName(out.link) + " -> " + platform::ShownName(out.target);
+    if (out.loop) return "links that go round in a circle: " + link;
+    return "a link out of the issue folder: " + link;
   }
   switch (failure) {
     case platform::OpenFailure::None:
@@ -50,8 +54,20 @@ std::string Describe(const platform::DosEntry& entry, platform::OpenFailure fail
       return "cannot be opened (too many open files)";
     case platform::OpenFailure::NoSpace:
       return "cannot be opened (no space)";
+    case platform::OpenFailure::Exists:
+      return "cannot be opened";
   }
   return "cannot be opened";
+}
+
+// The issue folder, opened once for the whole run: every file is then
+// found beneath this descriptor, whatever the folder's name comes to lead
+// to meanwhile (a folder or a parent swapped for a link).
+int IssueFolder(const std::string& dir) {
+  static std::map<std::string, platform::BeneathFd> opened;
+  auto found = opened.find(dir);
+  if (found == opened.end()) found = opened.emplace(dir, platform::OpenRoot(dir)).first;
+  return found->second.get();
 }
 
 }  // namespace
@@ -103,7 +119,7 @@ std::vector<IssueFile> IssuePictures() {
 IssueFileOpen OpenIssueFile(const std::string& dir, const std::string& dos_path) {
   IssueFileOpen open;
   platform::DosEntry entry;
-  uint16_t code = platform::FindDosEntryIn(dir, dos_path, false, entry);
+  uint16_t code = platform::FindDosEntryAt(IssueFolder(dir), dir, dos_path, false, entry);
   if (code == 0) {
     open.fd = platform::OpenDosEntry(entry, O_RDONLY);
     if (open.fd) return open;

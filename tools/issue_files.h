@@ -28,7 +28,9 @@ std::vector<IssueFile> IssuePictures();
 // taken), a regular file (a FIFO, socket, device or folder is refused
 // without waiting on it). Otherwise fd is closed and problem says why, in
 // words for a report: "missing", "a link out of the issue folder:
-// DAT/X.DAT -> /home/...", "a FIFO, not a file", ...
+// DAT/X.DAT -> /home/...", "a FIFO, not a file", ... (names from the
+// folder shown safely, see platform/shown_name.h). The folder itself is
+// opened once, at its first file.
 struct IssueFileOpen {
   platform::BeneathFd fd;
   std::string problem;

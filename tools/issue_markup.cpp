@@ -9,6 +9,8 @@
 #include "issue_files.h"
 #include "picture_file.h"
 #include "platform/codepage.h"
+#include "platform/dos_text_file.h"
+#include "platform/shown_name.h"
 #include "shell/catalogue.h"
 #include "shell/named_pictures.h"
 #include "viewer/article.h"
@@ -48,8 +50,9 @@ void AddShown(const std::vector<MenuNode>& nodes, std::vector<int>& order) {
 }
 
 // An article's lines as the reader reads them: its first 32,767, each as
-// far as the reader's 255-byte line goes, whatever the file's size.
-bool ReadArticle(int fd, std::string& text) {
+// far as the reader's 255-byte line goes, from as much of the file as the
+// reader reads (cut tells that there is more), whatever the file's size.
+bool ReadArticle(int fd, std::string& text, bool& cut) {
   StoredLines lines(
       [](const StoredLine& line, void* context) {
         if (line.number > kMaxArticleLines) return false;
@@ -59,11 +62,11 @@ bool ReadArticle(int fd, std::string& text) {
         return true;
       },
       &text);
-  char buffer[65536];
-  size_t got = 0;
-  do {
-    if (!ReadSome(fd, buffer, sizeof buffer, got)) return false;
-  } while (got > 0 && lines.Feed(std::string_view(buffer, got)));
+  if (!ReadBounded(
+          fd, platform::kMaxTextBytes, [&](std::string_view piece) { return lines.Feed(piece); },
+          cut)) {
+    return false;
+  }
   lines.Finish();
   return true;
 }
@@ -160,13 +163,23 @@ std::string PictureAlt(int index, size_t picture, size_t pictures) {
 }
 
 void WarnLeftOut(const std::string& dos_path, const std::string& why) {
-  std::fprintf(stderr, "zara10-tool: warning: %s: left out: %s\n", dos_path.c_str(), why.c_str());
+  std::fprintf(stderr, "zara10-tool: warning: %s: left out: %s\n",
+               platform::ShownName(dos_path).c_str(), why.c_str());
 }
 
 bool LoadArticleText(const std::string& dir, const std::string& dos_path, std::string& text) {
   text.clear();
   IssueFileOpen open = OpenIssueFile(dir, dos_path);
-  if (open.fd && ReadArticle(open.fd.get(), text)) return true;
+  bool cut = false;
+  if (open.fd && ReadArticle(open.fd.get(), text, cut)) {
+    if (cut) {
+      std::fprintf(stderr,
+                   "zara10-tool: warning: %s: larger than %u MiB: exported as far as that, as the "
+                   "reader reads it\n",
+                   platform::ShownName(dos_path).c_str(), platform::kMaxTextBytes >> 20);
+    }
+    return true;
+  }
   if (open.fd) open.problem = "read error";
   if (open.problem != "missing") WarnLeftOut(dos_path, open.problem);
   text.clear();

@@ -23,9 +23,12 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
-// Far beyond any picture worth scaling down to 320x200, and small enough
-// that its pixels fit in memory.
+// Far beyond any picture worth scaling down to 320x200 (a photograph of 16
+// megapixels), and small enough that its pixels fit in memory (about 130 MiB
+// while it is scaled): a larger size is refused as the header declares it,
+// before anything is decoded.
 constexpr uint32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = 4096 * 4096;
 constexpr uint8_t kRunFlag = 0xC0;
 constexpr int kMaxRun = 63;
 constexpr uint8_t kPaletteMarker = 0x0C;
@@ -38,7 +41,7 @@ int Usage() {
                "  palette PNG keeps its indices and palette; a picture with more than 256\n"
                "  colours is reduced with libimagequant. Transparency is laid on black.\n"
                "  A picture of another size is refused unless --fit scales it to fit,\n"
-               "  centred on black.\n");
+               "  centred on black; one of more than 4096x4096 pixels is refused.\n");
   return kExitRefused;
 }
 
@@ -124,6 +127,11 @@ bool DecodePng(const std::string& bytes, Image& image, bool need_size, std::stri
   if (need_size && (image.width != kWidth || image.height != kHeight)) {
     error = std::to_string(image.width) + "x" + std::to_string(image.height) +
             ", but a picture must be 320x200 (--fit scales it to fit)";
+    return false;
+  }
+  if (uint64_t{image.width} * image.height > kMaxPixels) {
+    error = std::to_string(image.width) + "x" + std::to_string(image.height) + " is more than " +
+            std::to_string(kMaxPixels) + " pixels (4096x4096), too large to scale";
     return false;
   }
   int colour_type = png_get_color_type(reader.png, reader.info);

@@ -41,6 +41,8 @@ OpenFailure FailureOf(int error) {
     case ENOSPC:
     case EDQUOT:
       return OpenFailure::NoSpace;
+    case EEXIST:
+      return OpenFailure::Exists;
     default:
       return OpenFailure::Denied;
   }
@@ -52,6 +54,8 @@ BeneathFd Checked(int fd, bool want_dir) {
   BeneathFd owned(fd);
   struct stat info {};
   if (fstat(fd, &info) != 0) return BeneathFd(OpenFailure::Denied);
+  // A look with O_NOFOLLOW that found a link: refused as the kernel's ELOOP.
+  if (S_ISLNK(info.st_mode)) return BeneathFd(OpenFailure::LeadsOutside);
   bool fits = want_dir ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
   if (!fits) return BeneathFd(want_dir ? OpenFailure::PathNotFound : OpenFailure::NotRegular);
   return owned;
@@ -73,7 +77,9 @@ BeneathFd ByKernel(int root, std::string_view path, int flags, mode_t mode, bool
 #else
   std::string name(path.empty() ? "." : path);
   open_how how{};
-  how.flags = static_cast<uint64_t>(flags | kAlways);
+  // A look at a node (O_PATH) takes no other flags; every real open never
+  // blocks and never takes a terminal.
+  how.flags = static_cast<uint64_t>((flags & O_PATH) ? flags | O_CLOEXEC : flags | kAlways);
   how.mode = (flags & O_CREAT) ? mode : 0;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
   long fd = -1;
@@ -211,7 +217,8 @@ class Walk {
 
   BeneathFd Open(const std::string& name) {
     // O_NOFOLLOW: a link swapped in since the name was looked at is refused.
-    return Checked(openat(Here(), name.c_str(), flags_ | O_NOFOLLOW | kAlways, mode_), want_dir_);
+    int always = (flags_ & O_PATH) ? O_CLOEXEC : kAlways;
+    return Checked(openat(Here(), name.c_str(), flags_ | O_NOFOLLOW | always, mode_), want_dir_);
   }
 
   int root_, flags_;
@@ -225,7 +232,7 @@ class Walk {
   bool escaped_ = false;
 };
 
-BeneathFd Resolve(int root, std::string_view path, int flags, mode_t mode, BeneathWay way) {
+BeneathFd Find(int root, std::string_view path, int flags, mode_t mode, BeneathWay way) {
   bool want_dir = (flags & O_DIRECTORY) != 0;
   if (way == BeneathWay::Auto) way = kernel_refused ? BeneathWay::Walk : BeneathWay::Kernel;
   if (way == BeneathWay::Kernel) {
@@ -234,6 +241,68 @@ BeneathFd Resolve(int root, std::string_view path, int flags, mode_t mode, Benea
     if (!refused) return fd;
   }
   return Walk(root, flags, mode, want_dir).Run(path);
+}
+
+// Whether /proc can reopen a descriptor; checked once. A browser page's
+// file system has a /proc/self/fd whose entries only name the file.
+bool ProcReopens() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  static const bool there = access("/proc/self/fd", X_OK) == 0;
+  return there;
+#endif
+}
+
+// Opens the very file that the O_PATH descriptor node was made for, with
+// flags: whatever has been swapped in at its name since it was looked at
+// (a FIFO, a device) is never reached. Without /proc the name is walked
+// again, and what it leads to must be the file that was looked at.
+BeneathFd Reopen(int root, std::string_view path, const BeneathFd& node, const struct stat& looked,
+                 int flags, BeneathWay way) {
+  int reopen_flags = flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW | O_DIRECTORY);
+  BeneathFd fd;
+  if (ProcReopens()) {
+    std::string self = "/proc/self/fd/" + std::to_string(node.get());
+    fd = Checked(open(self.c_str(), reopen_flags | kAlways), false);
+  } else {
+    fd = Find(root, path, reopen_flags | (flags & O_NOFOLLOW), 0, way);
+  }
+  struct stat opened {};
+  if (fd && (fstat(fd.get(), &opened) != 0 || opened.st_dev != looked.st_dev ||
+             opened.st_ino != looked.st_ino)) {
+    return BeneathFd(OpenFailure::Denied);  // something else took its place meanwhile
+  }
+  return fd;
+}
+
+// Nothing but a regular file is ever opened: a look at the node (O_PATH,
+// which reaches no FIFO and no device driver) comes first, and only a
+// regular file is then opened for real. A missing file that may be
+// created is created new (O_EXCL), so it cannot be anything else either.
+BeneathFd Resolve(int root, std::string_view path, int flags, mode_t mode, BeneathWay way) {
+  if ((flags & (O_DIRECTORY | O_PATH)) != 0) return Find(root, path, flags, mode, way);
+  for (int tries = 0; tries < 4; ++tries) {
+    BeneathFd node = Find(root, path, O_PATH | (flags & O_NOFOLLOW), 0, way);
+    if (node) {
+      struct stat looked {};
+      if (fstat(node.get(), &looked) != 0) return BeneathFd(OpenFailure::Denied);
+      return Reopen(root, path, node, looked, flags, way);
+    }
+    if (node.failure() != OpenFailure::NotFound || !(flags & O_CREAT)) {
+      // A link that O_NOFOLLOW stops is a link as the kernel's ELOOP says.
+      return node;
+    }
+    BeneathFd made = Find(root, path, flags | O_EXCL, mode, way);
+    // The kernel's O_EXCL takes a link that leads to a missing file inside
+    // as the name taken; the walk follows it and creates the file it names.
+    if (!made && made.failure() == OpenFailure::Exists && way != BeneathWay::Walk) {
+      made = Find(root, path, flags | O_EXCL, mode, BeneathWay::Walk);
+    }
+    if (made || made.failure() != OpenFailure::Exists) return made;
+    // Something took the name between the look and the create: look again.
+  }
+  return BeneathFd(OpenFailure::Denied);
 }
 
 }  // namespace
@@ -300,6 +369,7 @@ uint16_t DosCodeOf(OpenFailure failure) {
       return kDiskFull;
     case OpenFailure::NotRegular:
     case OpenFailure::Denied:
+    case OpenFailure::Exists:
       return kAccessDenied;
   }
   return kAccessDenied;

@@ -1,26 +1,116 @@
 #include "platform/dos_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <memory>
 
 #include "machine_internal.h"
 #include "platform/beneath.h"
 #include "platform/dos_path.h"
+#include "platform/new_file.h"
 
 namespace platform {
+
+struct DosNewFile {
+  NewFile file;
+  BeneathFd folder;  // where it takes its name
+};
+
 namespace {
 
 uint16_t io_result = 0;
+int turn_folder = -1;  // the folder whose lock FileTakeTurn holds
+
+// Gives the handle back: a new file not installed is gone with it.
+void DropHandle(DosFile& file) {
+  if (file.is_new) {
+    delete file.fresh;  // discards the file
+    file.fresh = nullptr;
+    file.is_new = false;
+  } else if (file.fd >= 0) {
+    close(file.fd);
+  }
+  file.fd = -1;
+}
+
+uint16_t CodeOfErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EXDEV:
+      return kNotSameDevice;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO:
+      return kDiskFull;
+    default:
+      return kAccessDenied;
+  }
+}
+
+// A file that may be replaced: none there, or one that may be written.
+// Replacing a file is writing it: one made read-only, or with no
+// permissions at all, is refused rather than swapped out through the
+// folder's permissions.
+bool MayReplace(int dir, const std::string& name) {
+  return faccessat(dir, name.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0 ||
+         faccessat(dir, name.c_str(), W_OK, 0) == 0;
+}
+
+bool SyncFolder(int dir) {
+  return fsync(dir) == 0 || errno == EINVAL;
+}
+
+FileStamp StampOf(const struct stat& info) {
+  FileStamp stamp;
+  stamp.exists = S_ISREG(info.st_mode);
+  stamp.device = static_cast<uint64_t>(info.st_dev);
+  stamp.inode = static_cast<uint64_t>(info.st_ino);
+  stamp.size = static_cast<uint64_t>(info.st_size);
+  stamp.modified_ns = int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+  stamp.changed_ns = int64_t{info.st_ctim.tv_sec} * 1'000'000'000 + info.st_ctim.tv_nsec;
+  return stamp;
+}
+
+// Renames without replacing anything: the kernel's RENAME_NOREPLACE, or
+// where a file system lacks it a hard link (which never replaces either)
+// and the old name removed.
+bool RenameNoReplace(int from_dir, const std::string& from, int to_dir, const std::string& to) {
+#if defined(SYS_renameat2) && !defined(__EMSCRIPTEN__)
+  constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
+  if (syscall(SYS_renameat2, from_dir, from.c_str(), to_dir, to.c_str(), kNoReplace) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (linkat(from_dir, from.c_str(), to_dir, to.c_str(), 0) != 0) return false;
+  unlinkat(from_dir, from.c_str(), 0);
+  return true;
+#else
+  if (faccessat(to_dir, to.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return renameat(from_dir, from.c_str(), to_dir, to.c_str()) == 0;
+#endif
+}
 
 void OpenFile(DosFile& file, std::string_view dos_path, bool create) {
   if (internal::IoBlocked()) return;
   // Opening a file that is open closes it first.
-  if (file.fd >= 0) close(file.fd);
-  file.fd = -1;
+  DropHandle(file);
   file.writing = create;
   if (!create) internal::PrepareToRead(dos_path);
   DosEntry entry;
@@ -130,6 +220,10 @@ void FileClose(DosFile& file) {
     if (!internal::IoBlocked()) internal::SetIoResult(kFileNotOpen);
     return;
   }
+  if (file.is_new) {
+    DropHandle(file);  // closed without being installed: it is gone
+    return;
+  }
   int fd = file.fd;
   file.fd = -1;
   if (close(fd) != 0 && file.writing && errno != EINTR && !internal::IoBlocked()) {
@@ -171,11 +265,7 @@ void FileRename(std::string_view from_dos_path, std::string_view to_dos_path) {
     internal::SetIoResult(error);
     return;
   }
-  // Replacing a file is writing it: one that may not be written (made
-  // read-only, or with no permissions at all) is refused, as creating it
-  // would be, rather than swapped out through the folder's permissions.
-  if (faccessat(to.dir.get(), to.name.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0 &&
-      faccessat(to.dir.get(), to.name.c_str(), W_OK, 0) != 0) {
+  if (!MayReplace(to.dir.get(), to.name)) {
     internal::SetIoResult(kAccessDenied);
     return;
   }
@@ -204,8 +294,108 @@ void FileErase(std::string_view dos_path) {
   }
 }
 
+void FileCreateNew(DosFile& file, std::string_view dos_path) {
+  if (internal::IoBlocked()) return;
+  DropHandle(file);
+  file.writing = true;
+  DosEntry entry;
+  uint16_t error = FindDosEntry(dos_path, true, entry);
+  file.host_path = entry.root_dir + "/" + entry.relative;
+  if (error != 0) {
+    internal::SetIoResult(error);
+    return;
+  }
+  // What a killed save of this machine left here goes first.
+  RemoveLeftNewFiles(entry.dir.get());
+  auto fresh = std::make_unique<DosNewFile>();
+  if (!fresh->file.Create(entry.dir.get(), entry.name)) {
+    internal::SetIoResult(CodeOfErrno(errno));
+    return;
+  }
+  fresh->folder = std::move(entry.dir);
+  file.fd = fresh->file.fd();
+  file.fresh = fresh.release();
+  file.is_new = true;
+}
+
+void FileInstall(DosFile& file) {
+  if (internal::IoBlocked()) return;
+  if (!file.is_new) {
+    internal::SetIoResult(kFileNotOpen);
+    return;
+  }
+  // The name given at FileCreateNew, in the folder found then.
+  std::string name = file.host_path.substr(file.host_path.rfind('/') + 1);
+  if (!MayReplace(file.fresh->folder.get(), name)) {
+    DropHandle(file);
+    internal::SetIoResult(kAccessDenied);
+    return;
+  }
+  bool installed = file.fresh->file.Install();
+  int error = errno;
+  file.fd = -1;
+  file.is_new = false;
+  delete file.fresh;
+  file.fresh = nullptr;
+  if (!installed) internal::SetIoResult(CodeOfErrno(error));
+}
+
+void FileRenameNew(std::string_view from_dos_path, std::string_view to_dos_path) {
+  if (internal::IoBlocked()) return;
+  DosEntry from, to;
+  uint16_t error = FindDosEntry(from_dos_path, false, from);
+  if (error == 0) error = FindDosEntry(to_dos_path, true, to);
+  if (error != 0) {
+    internal::SetIoResult(error);
+    return;
+  }
+  if (faccessat(from.dir.get(), from.name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !RenameNoReplace(from.dir.get(), from.name, to.dir.get(), to.name)) {
+    internal::SetIoResult(kAccessDenied);
+    return;
+  }
+  if (!SyncFolder(to.dir.get())) internal::SetIoResult(kDiskFull);
+}
+
+FileStamp FileStampOf(const DosFile& file) {
+  struct stat info {};
+  if (file.fd < 0 || fstat(file.fd, &info) != 0) return {};
+  return StampOf(info);
+}
+
+FileStamp FileStampAt(std::string_view dos_path) {
+  DosEntry entry;
+  if (FindDosEntry(dos_path, false, entry) != 0) return {};
+  // A look at the node only: nothing is opened.
+  BeneathFd node = OpenFileBeneath(entry.root.get(), entry.relative, O_PATH);
+  struct stat info {};
+  if (!node || fstat(node.get(), &info) != 0) return {};
+  return StampOf(info);
+}
+
+void FileTakeTurn(std::string_view dos_path) {
+  FileEndTurn();
+  int folder = MachineFolderOf(dos_path);
+  if (folder < 0) return;
+  constexpr int kSliceMs = 10, kSlices = 50;
+  for (int slice = 0; slice < kSlices; ++slice) {
+    if (flock(folder, LOCK_EX | LOCK_NB) == 0) {
+      turn_folder = folder;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks here
+    poll(nullptr, 0, kSliceMs);
+  }
+}
+
+void FileEndTurn() {
+  if (turn_folder >= 0) flock(turn_folder, LOCK_UN);
+  turn_folder = -1;
+}
+
 DosFile::~DosFile() {
-  if (fd >= 0) close(fd);
+  if (fd >= 0 && !is_new) close(fd);
+  delete fresh;  // a new file never installed is gone with it
 }
 
 namespace internal {
@@ -225,6 +415,8 @@ bool IoBlocked() {
 
 void ResetFiles() {
   io_result = 0;
+  FileEndTurn();
+  OpenMachineFolders();
 }
 
 }  // namespace internal

@@ -3,6 +3,7 @@
 #include "platform/dos_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
@@ -68,6 +69,17 @@ bool SplitDosPath(std::string_view path, std::vector<std::string_view>& names) {
   }
 }
 
+// The issue and state folders as the machine opened them at its start.
+BeneathFd issue_folder, state_folder;
+
+int DuplicateFolder(int fd) {
+#ifdef __EMSCRIPTEN__
+  return dup(fd);
+#else
+  return fcntl(fd, F_DUPFD_CLOEXEC, 0);
+#endif
+}
+
 // A folder on the way that is a link out of the folder is as if it were
 // not there at all.
 uint16_t FolderCode(OpenFailure failure) {
@@ -76,13 +88,14 @@ uint16_t FolderCode(OpenFailure failure) {
 
 }  // namespace
 
-uint16_t FindDosEntryIn(const std::string& root_dir, std::string_view dos_path, bool for_create,
-                        DosEntry& entry) {
+uint16_t FindDosEntryAt(int root, const std::string& root_dir, std::string_view dos_path,
+                        bool for_create, DosEntry& entry) {
   std::vector<std::string_view> names;
-  if (!SplitDosPath(dos_path, names)) return kFileNotFound;
   entry.root_dir = root_dir.empty() ? std::string(1, '.') : root_dir;
-  entry.root = OpenRoot(entry.root_dir);
-  if (!entry.root) return DosCodeOf(entry.root.failure());
+  if (!SplitDosPath(dos_path, names)) return kFileNotFound;
+  if (root < 0) return kPathNotFound;
+  entry.root = BeneathFd(DuplicateFolder(root));
+  if (!entry.root) return DosCodeOf(OpenFailure::TooManyOpen);
   entry.dir = OpenDirBeneath(entry.root.get(), "");
   if (!entry.dir) return DosCodeOf(entry.dir.failure());
   entry.relative.clear();
@@ -103,13 +116,34 @@ uint16_t FindDosEntryIn(const std::string& root_dir, std::string_view dos_path, 
   return 0;
 }
 
+uint16_t FindDosEntryIn(const std::string& root_dir, std::string_view dos_path, bool for_create,
+                        DosEntry& entry) {
+  BeneathFd root = OpenRoot(root_dir.empty() ? std::string(1, '.') : root_dir);
+  if (!root) {
+    entry.root_dir = root_dir.empty() ? std::string(1, '.') : root_dir;
+    return DosCodeOf(root.failure());
+  }
+  return FindDosEntryAt(root.get(), root_dir, dos_path, for_create, entry);
+}
+
+void OpenMachineFolders() {
+  const MachineOptions& options = Options();
+  issue_folder = OpenRoot(options.issue_dir);
+  state_folder = OpenRoot(options.state_dir.empty() ? options.issue_dir : options.state_dir);
+}
+
+int MachineFolderOf(std::string_view dos_path) {
+  // The program's own files are bare names and live with its state.
+  bool bare_name = dos_path.find_first_of("\\/") == std::string_view::npos;
+  return bare_name ? state_folder.get() : issue_folder.get();
+}
+
 uint16_t FindDosEntry(std::string_view dos_path, bool for_create, DosEntry& entry) {
   const MachineOptions& options = Options();
-  // The program's own files are bare names and live with its state.
   bool bare_name = dos_path.find_first_of("\\/") == std::string_view::npos;
   const std::string& root =
       bare_name && !options.state_dir.empty() ? options.state_dir : options.issue_dir;
-  return FindDosEntryIn(root, dos_path, for_create, entry);
+  return FindDosEntryAt(MachineFolderOf(dos_path), root, dos_path, for_create, entry);
 }
 
 BeneathFd OpenDosEntry(const DosEntry& entry, int flags) {

@@ -15,23 +15,53 @@ namespace {
 
 constexpr uint8_t kCtrlZ = 0x1A;
 constexpr uint8_t kMaxLine = 255;
+// What the longest article the viewer can show takes (32,767 lines of 255
+// bytes), rounded up: bytes read beyond it are the tails of overlong lines
+// or lines it never keeps, so they leave the page cache behind the read.
+constexpr uint32_t kShownBytes = 8u << 20;
+constexpr uint32_t kDropEvery = 1u << 20;
+
+// Bytes that will not be read again need not crowd out what will.
+void DropBehind(DosTextFile& file) {
+#ifdef POSIX_FADV_DONTNEED
+  if (file.taken < kShownBytes || file.taken - file.dropped_from < kDropEvery) return;
+  uint32_t from = file.dropped_from < kShownBytes ? kShownBytes : file.dropped_from;
+  posix_fadvise(file.fd, from, file.taken - from, POSIX_FADV_DONTNEED);
+  file.dropped_from = file.taken;
+#else
+  (void)file;
+#endif
+}
+
+// The next piece of the file into the buffer; false at its end, which
+// kMaxTextBytes read count as too.
+bool Refill(DosTextFile& file) {
+  // A quit (a signal, the window closed) is taken between two pieces,
+  // whatever the file: its load never keeps the quit waiting.
+  internal::ListenWhileBusy();
+  uint32_t room = kMaxTextBytes - file.taken;
+  if (room == 0) return false;
+  ssize_t got;
+  while ((got = read(file.fd, file.buffer, std::min<uint32_t>(room, sizeof file.buffer))) < 0 &&
+         errno == EINTR) {
+    internal::CheckQuit();  // a slow disk must not keep a quit waiting
+  }
+  if (got < 0) internal::SetIoResult(kDiskReadError);
+  if (got <= 0) return false;
+  file.length = static_cast<uint32_t>(got);
+  file.position = 0;
+  file.taken += file.length;
+  DropBehind(file);
+  return true;
+}
 
 // The next byte of the file without taking it; false at the end (the
-// physical end, Ctrl-Z, or a read error).
+// physical end, Ctrl-Z, kMaxTextBytes read, or a read error).
 bool Peek(DosTextFile& file, uint8_t& byte) {
   if (file.at_end) return false;
-  if (file.position == file.length) {
-    ssize_t got;
-    while ((got = read(file.fd, file.buffer, sizeof file.buffer)) < 0 && errno == EINTR) {
-      internal::CheckQuit();  // a slow disk must not keep a quit waiting
-    }
-    if (got < 0) internal::SetIoResult(kDiskReadError);
-    if (got <= 0) {
-      file.at_end = true;
-      return false;
-    }
-    file.length = static_cast<uint32_t>(got);
-    file.position = 0;
+  if (file.position == file.length && !Refill(file)) {
+    file.at_end = true;
+    return false;
   }
   byte = file.buffer[file.position];
   if (byte == kCtrlZ) {
@@ -55,6 +85,7 @@ void TextOpen(DosTextFile& file, std::string_view dos_path) {
   file.open = false;
   file.at_end = true;
   file.length = file.position = 0;
+  file.taken = file.dropped_from = 0;
   internal::PrepareToRead(dos_path);
   DosEntry entry;
   uint16_t error = FindDosEntry(dos_path, false, entry);

@@ -1,5 +1,7 @@
 // The idle point: where a polling program hands the machine a moment to
 // show what changed and to take the next input.
+#include <time.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -95,6 +97,22 @@ void TakeEvents(Frontend& frontend, int timeout_ms) {
     event = InputEvent{};
     got = frontend.WaitEvent(event, 0);
   }
+}
+
+void ListenWhileBusy() {
+  CheckQuit();
+  Frontend* frontend = ActiveFrontend();
+  // A script's next step waits for the next poll as always.
+  if (!frontend || VirtualClock()) return;
+  constexpr int64_t kEveryNs = 50'000'000;
+  static int64_t last_ns = 0;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  int64_t now_ns = int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+  if (now_ns - last_ns < kEveryNs) return;
+  last_ns = now_ns;
+  TakeEvents(*frontend, 0);
+  CheckQuit();
 }
 
 }  // namespace internal

@@ -74,6 +74,10 @@ void SpinIdlePoll();
 // reaches the machine, from an idle point or from a device that holds it.
 void TakeEvents(Frontend& frontend, int timeout_ms);
 void ApplyMouseEvent(const InputEvent& event);
+// For work that takes a while without polling (loading a large file): a
+// quit asked for runs from here, and a live frontend is listened to now and
+// then, so that closing the window reaches it too.
+void ListenWhileBusy();
 bool MouseLatchPending();
 void MouseIdlePoint();  // a poll passed: release busy-loop counting and stale latches
 // A button is down as the program reads it: it may act on every pass while

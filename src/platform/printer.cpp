@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,10 +45,14 @@ int OpenFileDestination() {
   }
   // The default one is in a folder anybody may have made: a link planted
   // there must not send the article into some other file, nor a FIFO hold
-  // the reader.
+  // the reader, nor a second name of a file elsewhere (a hard link) take
+  // the printout into that file.
   DosEntry entry;
   if (FindDosEntry("LPT1.PRN", true, entry) != 0) return -1;
-  return OpenDosEntry(entry, flags | O_NOFOLLOW).release();
+  BeneathFd fd = OpenDosEntry(entry, flags | O_NOFOLLOW);
+  struct stat info {};
+  if (!fd || fstat(fd.get(), &info) != 0 || info.st_nlink > 1) return -1;
+  return fd.release();
 }
 
 // Starts the user's command with the printer's bytes on its standard input.

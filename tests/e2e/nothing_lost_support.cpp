@@ -16,6 +16,7 @@ namespace reliability {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 constexpr uid_t kNobody = 65534;
 
@@ -58,7 +59,7 @@ void OpenUp(const std::string& dir) {
   if (setup.as_nobody && geteuid() == 0) {
     if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
   }
-  execv(argv[0], argv);
+  execvp(argv[0], argv);
   _exit(127);
 }
 
@@ -77,8 +78,11 @@ std::string ReadAll(const std::string& path) {
 Reader::Reader(const std::string& issue_dir, const std::string& script_path,
                const std::vector<std::string>& extra, const ChildSetup& setup) {
   if (setup.as_nobody && Root()) OpenUp(issue_dir);
-  std::vector<std::string> argv = {test::ReaderBinary(), "--frontend=headless",
-                                   "--issue=" + issue_dir, "--script=" + script_path};
+  std::vector<std::string> argv = setup.wrapper;
+  for (const std::string& arg : {test::ReaderBinary(), "--frontend=headless"s,
+                                 "--issue=" + issue_dir, "--script=" + script_path}) {
+    argv.push_back(arg);
+  }
   argv.insert(argv.end(), extra.begin(), extra.end());
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));

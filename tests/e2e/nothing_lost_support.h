@@ -19,6 +19,9 @@ struct ChildSetup {
   // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored: a write that would make a
   // file longer than this fails (EFBIG) at that byte. Negative: no limit.
   long long file_size_limit = -1;
+  // A program the reader runs under (strace with its options), its
+  // arguments first; the pid is then that program's.
+  std::vector<std::string> wrapper;
 };
 
 // zara10 --frontend=headless --issue=DIR --script=SCRIPT EXTRA..., started

@@ -12,7 +12,6 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/nothing_lost_support.h"
@@ -66,9 +65,17 @@ void Prepare(const Issue& issue) {
   fs::remove(issue / "source.txt");
 }
 
+// A save's new file has no name, or for an instant one of its own ending
+// in ".part"; none may be left.
+void NoTemporaryFilesLeft(const std::string& dir) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename();
+    EXPECT_FALSE(name.ends_with(".part")) << name;
+  }
+}
+
 void NoTemporaryFilesLeft(const Issue& issue) {
-  EXPECT_FALSE(issue.Exists("ZARA10.CF$"));
-  EXPECT_FALSE(issue.Exists("ZARA10.KJ$"));
+  NoTemporaryFilesLeft(issue.path());
 }
 
 TEST(NothingLost, TheSessionSavesWhatItChanged) {
@@ -156,11 +163,9 @@ TEST(NothingLost, AFullDiskKeepsTheOldFiles) {
   reliability::Reader reader(outside / "disk", outside / "script.txt");
   ASSERT_TRUE(reader.Wait());
   EXPECT_EQ(reader.exit_code(), 0) << reader.err();
-  std::string on_disk = outside / "disk/";
   EXPECT_EQ(outside.Read("disk/ZARA10.CFG"), OldSettings());
   EXPECT_EQ(outside.Read("disk/ZARA10.KJL"), kOldBookmarks);
-  EXPECT_FALSE(fs::exists(on_disk + "ZARA10.CF$"));
-  EXPECT_FALSE(fs::exists(on_disk + "ZARA10.KJ$"));
+  NoTemporaryFilesLeft(outside / "disk");
 }
 
 // A file the user may not write (read-only; or, to a reader run as nobody,
@@ -182,9 +187,10 @@ TEST(NothingLost, AReadOnlyFileIsNotReplaced) {
   NoTemporaryFilesLeft(issue);
 }
 
-// The issue folder may come with links at the names the reader writes: the
-// temporary files of the two saves and the default printer file. None of
-// them may carry the reader's bytes into the file they point to.
+// The issue folder may come with links at the names the reader writes, or
+// once wrote: the temporary files the saves used to have and the default
+// printer file. None of them may carry the reader's bytes into the file
+// they point to.
 TEST(NothingLost, LinksLeftInTheIssueWriteNowhereElse) {
   Issue issue;
   Prepare(issue);
@@ -205,10 +211,9 @@ TEST(NothingLost, LinksLeftInTheIssueWriteNowhereElse) {
 }
 
 // A quit signal while the reader waits somewhere. The script leads there,
-// dumps ready.txt, then a dump into a FIFO that holds the reader at that
-// moment until the test reads it; the signal arrives meanwhile. The
-// next input is taken but the reader must end before it acts on it, so it
-// never reaches the second FIFO, which nobody reads.
+// dumps ready.txt, then dumps into a FIFO that nobody reads: the reader
+// waits in that dump at that moment, and the signal must end it there,
+// as a quit ends every other wait.
 struct Moment {
   const char* name;
   std::string script;  // to the moment, bookmarks set on the way
@@ -250,33 +255,6 @@ void Pictures(const Issue& issue) {
   }
 }
 
-// Reads the FIFO to its end in a thread; released by the test if the
-// reader never opens it.
-class FifoReader {
- public:
-  explicit FifoReader(std::string path) : path_(std::move(path)) {
-    thread_ = std::thread([this] {
-      int fd = open(path_.c_str(), O_RDONLY);
-      if (fd < 0) return;
-      char buffer[4096];
-      for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) bytes_.append(buffer, got);
-      close(fd);
-    });
-  }
-  // Joins; opens the FIFO's other end first in case nobody did.
-  std::string Finish() {
-    int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) close(fd);
-    thread_.join();
-    return bytes_;
-  }
-
- private:
-  std::string path_;
-  std::string bytes_;
-  std::thread thread_;
-};
-
 TEST(NothingLost, AQuitSignalAtAnyMomentSavesTheBookmarks) {
   for (int signal : {SIGTERM, SIGHUP}) {
     for (const Moment& moment : Moments()) {
@@ -286,19 +264,16 @@ TEST(NothingLost, AQuitSignalAtAnyMomentSavesTheBookmarks) {
       issue.Write("ZARA10.CFG", OldSettings(moment.pictures));
       if (moment.pictures) Pictures(issue);
       ASSERT_EQ(mkfifo((issue / "hold.fifo").c_str(), 0644), 0);
-      ASSERT_EQ(mkfifo((issue / "never.fifo").c_str(), 0644), 0);
-      issue.Write("script.txt", moment.script + " screen ready.txt screen hold.fifo Space " +
-                                    "screen never.fifo End Enter");
+      issue.Write("script.txt",
+                  moment.script + " screen ready.txt screen hold.fifo Space End Enter");
 
       reliability::Reader reader(issue.path(), issue / "script.txt", moment.args);
       ASSERT_TRUE(reliability::WaitForFile(issue / "ready.txt")) << reader.err();
       reader.Signal(signal);
-      FifoReader held(issue / "hold.fifo");
-      bool ended = reader.Wait(20000);
-      std::string screen = held.Finish();
-      ASSERT_TRUE(ended) << "still running after the signal";
+      ASSERT_TRUE(reader.Wait(20000)) << "still running after the signal";
       EXPECT_EQ(reader.exit_code(), 0) << reader.err();
       if (moment.shows) {
+        std::string screen = issue.Read("ready.txt");
         EXPECT_NE(screen.find(moment.shows), std::string::npos) << screen;
       }
       EXPECT_EQ(issue.Read("ZARA10.KJL"), kNewBookmarks);

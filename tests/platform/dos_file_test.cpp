@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/dos_text_file.h"
 #include "platform/fake_frontend.h"
 #include "support/harness.h"
@@ -119,6 +123,67 @@ TEST_F(DosFileTest, RenameReplacesAndEraseRemoves) {
   EXPECT_FALSE(issue_.Exists("ZARA10.CFG"));
   FileErase("ZARA10.CFG");
   EXPECT_EQ(TakeIoResult(), kFileNotFound);
+}
+
+// A new file is seen by nobody until it is installed: the folder holds only
+// the old file meanwhile, and a new file closed without being installed
+// leaves nothing.
+TEST_F(DosFileTest, ANewFileIsSeenOnlyOnceInstalled) {
+  issue_.Write("ZARA10.KJL", "old");
+  auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(issue_.path())) {
+      found.push_back(entry.path().filename());
+    }
+    return found;
+  };
+  {
+    DosFile dropped;
+    FileCreateNew(dropped, "ZARA10.KJL");
+    EXPECT_EQ(FileWrite(dropped, "lost", 4), 4u);
+    EXPECT_EQ(TakeIoResult(), 0);
+    EXPECT_EQ(names(), std::vector<std::string>{"ZARA10.KJL"});
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"ZARA10.KJL"});
+  EXPECT_EQ(issue_.Read("ZARA10.KJL"), "old");
+  DosFile file;
+  FileCreateNew(file, "zara10.kjl");  // the existing name, whatever its case
+  FileWrite(file, "new", 3);
+  FileCommit(file);
+  FileInstall(file);
+  EXPECT_EQ(TakeIoResult(), 0);
+  EXPECT_EQ(names(), std::vector<std::string>{"ZARA10.KJL"});
+  EXPECT_EQ(issue_.Read("ZARA10.KJL"), "new");
+}
+
+// As DOS renames: never over a file that is there.
+TEST_F(DosFileTest, RenameNewNeverReplaces) {
+  issue_.Write("ZARA10.KJL", "bookmarks");
+  issue_.Write("UNREAD.KJL", "earlier");
+  FileRenameNew("ZARA10.KJL", "UNREAD.KJL");
+  EXPECT_EQ(TakeIoResult(), kAccessDenied);
+  EXPECT_EQ(issue_.Read("UNREAD.KJL"), "earlier");
+  FileRenameNew("ZARA10.KJL", "UNREAD1.KJL");
+  EXPECT_EQ(TakeIoResult(), 0);
+  EXPECT_EQ(issue_.Read("UNREAD1.KJL"), "bookmarks");
+  EXPECT_FALSE(issue_.Exists("ZARA10.KJL"));
+}
+
+// A stamp changes with every write or replacement, and only then.
+TEST_F(DosFileTest, AStampTellsAnotherVersion) {
+  issue_.Write("ZARA10.KJL", "one");
+  FileStamp first = FileStampAt("ZARA10.KJL");
+  EXPECT_TRUE(first.exists);
+  EXPECT_EQ(FileStampAt("ZARA10.KJL"), first);
+  DosFile file;
+  FileOpen(file, "ZARA10.KJL");
+  EXPECT_EQ(FileStampOf(file), first);
+  FileClose(file);
+  issue_.Write("ZARA10.KJL", "two");
+  EXPECT_NE(FileStampAt("ZARA10.KJL"), first);
+  EXPECT_FALSE(FileStampAt("ZARA10.CFG").exists);
+  EXPECT_FALSE(FileStampAt("DAT").exists);
+  EXPECT_EQ(TakeIoResult(), 0);
 }
 
 TEST_F(DosFileTest, AFullDiskIsAWriteError) {

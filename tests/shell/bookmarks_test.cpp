@@ -69,15 +69,40 @@ TEST_F(BookmarksTest, SlotsAreIndexThenLittleEndianTopLine) {
   ASSERT_EQ(saved.size(), 50u);
   EXPECT_EQ(saved.substr(10, 5), std::string("\x24\x04\x03\x02\x01", 5));
   EXPECT_EQ(saved.substr(5, 5), bytes.substr(5, 5));
-  EXPECT_FALSE(dir_.Exists("ZARA10.KJ$"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
 }
 
 TEST_F(BookmarksTest, FailedSaveKeepsTheOldFile) {
   dir_.Write(BookmarkFile, Pattern(60));
-  std::filesystem::create_directory(dir_ / "ZARA10.KJ$");
+  LoadBookmarks();
   Dirty();
-  SaveBookmarks();
+  {
+    test::FileSizeLimit full_disk(20);  // the new file's write fails at byte 21
+    SaveBookmarks();
+  }
   EXPECT_EQ(dir_.Read(BookmarkFile), Pattern(60));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
+}
+
+// A slot this run did not change keeps what the file holds by the save,
+// which another reader may have written; a slot it changed is saved as set.
+TEST_F(BookmarksTest, TheSaveMergesByEachSlotWithWhatTheFileHoldsThen) {
+  std::string at_start(50, '\0');
+  at_start.replace(0, 5, std::string("\x01\x05\0\0\0", 5));  // slot 1
+  at_start.replace(5, 5, std::string("\x02\x06\0\0\0", 5));  // slot 2
+  dir_.Write(BookmarkFile, at_start);
+  LoadBookmarks();
+  Bookmarks[2] = Bookmark{3, 7};  // this run: slot 2 set
+  std::string meanwhile = at_start;
+  meanwhile.replace(0, 5, std::string("\x09\x09\0\0\0", 5));   // another reader: slot 1 ...
+  meanwhile.replace(5, 5, std::string("\x08\x08\0\0\0", 5));   // ... and slot 2
+  meanwhile.replace(45, 5, std::string("\x04\x04\0\0\0", 5));  // ... and slot 10
+  dir_.Write(BookmarkFile, meanwhile);
+  SaveBookmarks();
+  std::string expected = meanwhile;
+  expected.replace(5, 5, std::string("\x03\x07\0\0\0", 5));
+  EXPECT_EQ(dir_.Read(BookmarkFile), expected);
+  EXPECT_EQ(Bookmarks[1].EntryIndex, 9) << "the session holds the merged slots";
 }
 
 // The save at every end leaves a file that already holds the slots alone

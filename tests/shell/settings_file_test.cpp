@@ -99,7 +99,7 @@ TEST_F(SettingsFileTest, SaveWritesTheStateAndLoadGivesItBack) {
   const std::string state = CurrentSettings();
   ASSERT_TRUE(SaveSettings());
   EXPECT_EQ(dir_.Read(SettingsFile), state);
-  EXPECT_FALSE(dir_.Exists("ZARA10.CF$"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
 
   DisplayScheme = 0;
   ApplyDefaultScheme();
@@ -108,18 +108,20 @@ TEST_F(SettingsFileTest, SaveWritesTheStateAndLoadGivesItBack) {
   EXPECT_EQ(CurrentSettings(), state);
 }
 
-// The new file is written beside the old one and renamed over it, so a save
-// that cannot be completed leaves the old file as it was.
+// The new file is written apart and renamed over the old one, so a save
+// that cannot be completed leaves the old file as it was, and nothing else.
 TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFile) {
   const std::string stored = StoredSettings();
   dir_.Write(SettingsFile, stored);
-  std::filesystem::create_directory(dir_ / "ZARA10.CF$");  // the temporary file cannot be made
   DisplayScheme = 0;
   ApplyDefaultScheme();
-  EXPECT_FALSE(SaveSettings());
+  {
+    test::FileSizeLimit full_disk(100);  // the new file's write fails at byte 101
+    EXPECT_FALSE(SaveSettings());
+  }
   EXPECT_EQ(dir_.Read(SettingsFile), stored);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
   // A later save that can go ahead reports success.
-  std::filesystem::remove(dir_ / "ZARA10.CF$");
   EXPECT_TRUE(SaveSettings());
   EXPECT_EQ(dir_.Read(SettingsFile).size(), 267u);
 }

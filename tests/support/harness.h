@@ -57,6 +57,21 @@ long long VoluntaryContextSwitches(int pid);
 // Those a process makes over the given time.
 long long WakeupsOver(int pid, int milliseconds);
 
+// While it lives, a file this process writes may not grow past `bytes`:
+// the write of the next byte fails (EFBIG), as on a disk that fills up
+// there.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(long long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long long saved_soft_ = 0;
+  void (*saved_handler_)(int) = nullptr;
+};
+
 std::string ReaderBinary();
 std::string ToolBinary();
 

@@ -1,6 +1,7 @@
 #include "dumps.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,33 +18,55 @@ uint8_t CellByte(const DisplayState& display, int row, int column, int which) {
   return display.text_cells[(row * kTextColumns + column) * 2 + which];
 }
 
-bool WriteFile(const std::string& path, const std::string& bytes, std::string& error) {
-  // A dump into a FIFO waits for its reader, even through a quit signal:
-  // the script asked for it, and the quit follows at the next poll.
+// Waits up to a slice for fd to be ready for events, or for a quit to be
+// asked for; true when the quit came.
+bool QuitWhileWaiting(int fd, short events) {
+  constexpr int kSliceMs = 10;
+  pollfd ready[2] = {{fd, events, 0}, {QuitRequestFd(), POLLIN, 0}};
+  int count = fd >= 0 ? 2 : 1;
+  pollfd* watched = fd >= 0 ? ready : ready + 1;
+  if (poll(watched, static_cast<nfds_t>(count), kSliceMs) < 0) return false;
+  return (ready[1].revents & POLLIN) != 0;
+}
+
+// A dump into a FIFO waits for its reader, as the script asked, but never
+// through a quit (a signal, the window closed): then it is given up and
+// the quit goes ahead.
+DumpOutcome WriteFile(const std::string& path, const std::string& bytes, std::string& error) {
   int fd = -1;
-  do {
-    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
+  for (;;) {
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd >= 0) break;
+    if (errno == ENXIO) {  // a FIFO with nobody reading it yet
+      if (QuitWhileWaiting(-1, 0)) return DumpOutcome::Quit;
+      continue;
+    }
+    if (errno == EINTR) continue;
     error = std::strerror(errno);
-    return false;
+    return DumpOutcome::Failed;
   }
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == EINTR || errno == EAGAIN)) {
+      if (errno == EAGAIN && QuitWhileWaiting(fd, POLLOUT)) {
+        close(fd);
+        return DumpOutcome::Quit;
+      }
+      continue;
+    }
     if (put <= 0) {
       error = std::strerror(put < 0 ? errno : EIO);
       close(fd);
-      return false;
+      return DumpOutcome::Failed;
     }
     done += static_cast<size_t>(put);
   }
   if (close(fd) != 0) {
     error = std::strerror(errno);
-    return false;
+    return DumpOutcome::Failed;
   }
-  return true;
+  return DumpOutcome::Written;
 }
 
 }  // namespace
@@ -81,8 +104,8 @@ std::string VgaDump(const DisplayState& display) {
   return out;
 }
 
-bool WriteDump(DumpKind kind, const DisplayState& display, const std::string& path,
-               std::string& error, int cell_width) {
+DumpOutcome WriteDump(DumpKind kind, const DisplayState& display, const std::string& path,
+                      std::string& error, int cell_width) {
   switch (kind) {
     case DumpKind::Screen:
       return WriteFile(path, ScreenDump(display), error);
@@ -95,12 +118,15 @@ bool WriteDump(DumpKind kind, const DisplayState& display, const std::string& pa
       // is the same whenever in the cycle the script takes it.
       DisplayState still = display;
       still.frame = 0;
-      if (WritePng(path, RenderDisplay(still, cell_width))) return true;
-      error = "cannot write PNG";
-      return false;
+      std::string png;
+      if (!EncodePng(RenderDisplay(still, cell_width), png)) {
+        error = "cannot write PNG";
+        return DumpOutcome::Failed;
+      }
+      return WriteFile(path, png, error);
     }
   }
-  return false;
+  return DumpOutcome::Failed;
 }
 
 }  // namespace platform::headless

@@ -7,6 +7,7 @@
 
 #include "dumps.h"
 #include "frontends/frontends.h"
+#include "platform/shown_name.h"
 #include "script.h"
 
 namespace platform {
@@ -36,7 +37,7 @@ class HeadlessFrontend : public Frontend {
 
   bool WaitEvent(InputEvent& event, int /*timeout_ms*/) override {
     if (in_group_ == 0) RunDumps();
-    if (next_ >= steps_.size() || steps_[next_].kind == ScriptStep::Kind::Quit) {
+    if (quit_ || next_ >= steps_.size() || steps_[next_].kind == ScriptStep::Kind::Quit) {
       event = InputEvent{};
       event.kind = InputEvent::Kind::Quit;
       return true;
@@ -61,9 +62,15 @@ class HeadlessFrontend : public Frontend {
     while (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::Dump) {
       const ScriptStep& step = steps_[next_++];
       std::string reason;
-      if (!headless::WriteDump(step.dump, shown_.state, step.path, reason, cell_width_)) {
+      headless::DumpOutcome outcome =
+          headless::WriteDump(step.dump, shown_.state, step.path, reason, cell_width_);
+      if (outcome == headless::DumpOutcome::Quit) {
+        quit_ = true;  // asked for while the dump waited: it goes ahead now
+        return;
+      }
+      if (outcome == headless::DumpOutcome::Failed) {
         Report("zara10: " + name_ + ":" + std::to_string(step.line) + ": cannot write " +
-               step.path + ": " + reason);
+               ShownName(step.path) + ": " + reason);
         failed_ = true;
         next_ = steps_.size();  // end the run: later steps would build on a lost dump
       }
@@ -76,6 +83,7 @@ class HeadlessFrontend : public Frontend {
   size_t next_ = 0;      // the step handed out next
   size_t in_group_ = 0;  // events of steps_[next_] already handed out
   bool failed_ = false;
+  bool quit_ = false;  // a quit came while a dump waited
   DisplayCopy shown_;  // the platform's pointers are only good during the call
 };
 

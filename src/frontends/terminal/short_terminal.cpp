@@ -1,6 +1,7 @@
 #include "short_terminal.h"
 
 #include "platform/codepage.h"
+#include "platform/shown_name.h"
 
 namespace platform::terminal {
 namespace {
@@ -117,7 +118,7 @@ std::string TitleOfRow(const uint8_t* cells) {
     uint8_t code = cells[column * 2];
     char32_t glyph = code == 0 ? U' ' : CodePageGlyph(code);
     // The glyph table has no control characters; a title must not either.
-    if (glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) glyph = U' ';
+    if (!PrintsAsItIs(glyph)) glyph = U' ';
     if (glyph == U' ') {
       blank = !title.empty();
       continue;

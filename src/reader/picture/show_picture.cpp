@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/runtime.h"
+#include "platform/shown_name.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ bool ReadPicture(std::string_view path, uint8_t palette[PaletteBytes], bool& has
 // A picture that cannot be shown is skipped with a one-line report; the
 // session goes on, so nothing set in it is lost.
 void ReportUnreadable(std::string_view path, uint16_t error) {
-  platform::ReportError("zara10: " + std::string(path) + ": runtime error " +
+  platform::ReportError("zara10: " + platform::ShownName(path) + ": runtime error " +
                         std::to_string(error));
 }
 

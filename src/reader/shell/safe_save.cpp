@@ -1,9 +1,5 @@
 #include "shell/safe_save.h"
 
-#include <cstring>
-
-#include "platform/dos_file.h"
-
 namespace {
 
 // Takes the result code of the call just made: every call is followed by
@@ -12,58 +8,48 @@ bool Succeeded() {
   return platform::TakeIoResult() == 0;
 }
 
-bool WriteAll(std::string_view temp_name, const uint8_t* bytes, uint32_t count) {
-  // Whatever is at the temporary name goes first: creating over a link
-  // someone left there would write through it into another file.
-  platform::FileErase(temp_name);
-  platform::TakeIoResult();
-  platform::DosFile file;
-  platform::FileCreate(file, temp_name);
+// The new file with the bytes on the disk: before a rename shows it, or a
+// power cut can leave the name on an empty file.
+bool WriteNew(platform::DosFile& file, std::string_view dos_name, const uint8_t* bytes,
+              uint32_t count) {
+  platform::FileCreateNew(file, dos_name);
   if (!Succeeded()) return false;
   uint32_t written = platform::FileWrite(file, bytes, count);
   bool ok = Succeeded() && written == count;
-  // On the disk before the rename shows it: otherwise a power cut can leave
-  // the new name on an empty file.
   if (ok) {
     platform::FileCommit(file);
     ok = Succeeded();
   }
-  platform::FileClose(file);
-  return Succeeded() && ok;
-}
-
-// Whether dos_name already holds exactly these bytes.
-bool AlreadyHolds(std::string_view dos_name, const uint8_t* bytes, uint32_t count) {
-  platform::DosFile file;
-  platform::FileOpen(file, dos_name);
-  if (!Succeeded()) return false;
-  bool same = platform::FileSize(file) == static_cast<int32_t>(count) && Succeeded();
-  uint8_t held[256];
-  for (uint32_t done = 0; same && done < count;) {
-    uint32_t piece = count - done < sizeof held ? count - done : sizeof held;
-    same = platform::FileRead(file, held, piece) == piece && Succeeded() &&
-           std::memcmp(held, bytes + done, piece) == 0;
-    done += piece;
-  }
-  platform::FileClose(file);
-  return Succeeded() && same;
+  return ok;
 }
 
 }  // namespace
 
-bool SaveFileReplacing(std::string_view dos_name, std::string_view temp_name, const uint8_t* bytes,
-                       uint32_t count) {
-  if (WriteAll(temp_name, bytes, count)) {
-    platform::FileRename(temp_name, dos_name);
-    if (Succeeded()) return true;
+SaveResult SaveFileReplacingUnchanged(std::string_view dos_name, const uint8_t* bytes,
+                                      uint32_t count, const platform::FileStamp& expected) {
+  platform::DosFile file;
+  bool written = WriteNew(file, dos_name, bytes, count);
+  if (written && platform::FileStampAt(dos_name) != expected) {
+    platform::FileClose(file);  // the new file is gone with it
+    platform::TakeIoResult();
+    return SaveResult::Changed;
   }
-  platform::FileErase(temp_name);
-  platform::TakeIoResult();  // a missing temporary file is no news
-  return false;
+  if (written) {
+    platform::FileInstall(file);
+    if (Succeeded()) return SaveResult::Saved;
+  }
+  platform::FileClose(file);
+  platform::TakeIoResult();  // a file already gone is no news
+  return SaveResult::Failed;
 }
 
-bool SaveFileIfChanged(std::string_view dos_name, std::string_view temp_name, const uint8_t* bytes,
-                       uint32_t count) {
-  return AlreadyHolds(dos_name, bytes, count) ||
-         SaveFileReplacing(dos_name, temp_name, bytes, count);
+bool SaveFileReplacing(std::string_view dos_name, const uint8_t* bytes, uint32_t count) {
+  platform::DosFile file;
+  if (WriteNew(file, dos_name, bytes, count)) {
+    platform::FileInstall(file);
+    if (Succeeded()) return true;
+  }
+  platform::FileClose(file);
+  platform::TakeIoResult();
+  return false;
 }

@@ -2,47 +2,56 @@
 
 #include "common/state.h"
 #include "platform/dos_file.h"
+#include "shell/own_files.h"
 #include "shell/safe_save.h"
 #include "shell/settings.h"
 
 namespace {
 
-constexpr const char* kSettingsTemp = "ZARA10.CF$";
+// The items of the file, read in file order from what it held. A read
+// fails when the file cannot give every byte asked for; the target is
+// changed only by a complete read, and after a failed one nothing more can
+// be read, as after a short read from the file itself.
+class Items {
+ public:
+  Items(const uint8_t* bytes, uint32_t length) : bytes_(bytes), length_(length) {}
+  bool Read(void* target, uint32_t count) {
+    if (length_ - at_ < count) {
+      at_ = length_;
+      return false;
+    }
+    std::memcpy(target, bytes_ + at_, count);
+    at_ += count;
+    return true;
+  }
 
-// A read fails when the file cannot give every byte asked for or the system
-// reports an error; the target is changed only by a complete read.
-bool ReadItem(platform::DosFile& file, void* target, uint32_t count) {
-  uint8_t buffer[AttrTableSize];
-  uint32_t got = platform::FileRead(file, buffer, count);
-  if (platform::TakeIoResult() != 0 || got != count) return false;
-  std::memcpy(target, buffer, count);
-  return true;
-}
+ private:
+  const uint8_t* bytes_;
+  uint32_t length_, at_ = 0;
+};
 
-// The items before the picture setting, in file order; stops at the first
-// failed read and leaves the later items as they were.
-bool ReadAppearance(platform::DosFile& file) {
-  return ReadItem(file, AttrTable, AttrTableSize) && ReadItem(file, &DisplayScheme, 1) &&
-         ReadItem(file, &HighlightMask, 1) && ReadItem(file, &MenuAlign, 1) &&
-         ReadItem(file, &BackdropKind, 1);
+// The items before the picture setting; stops at the first failed read and
+// leaves the later items as they were.
+bool ReadAppearance(Items& items) {
+  return items.Read(AttrTable, AttrTableSize) && items.Read(&DisplayScheme, 1) &&
+         items.Read(&HighlightMask, 1) && items.Read(&MenuAlign, 1) && items.Read(&BackdropKind, 1);
 }
 
 }  // namespace
 
 bool LoadSettings() {
-  platform::DosFile file;
-  platform::FileOpen(file, SettingsFile);
-  if (platform::TakeIoResult() != 0) {
+  uint8_t bytes[SettingsFileSize];
+  OwnFileRead read = ReadOwnFile(SettingsFile, bytes, SettingsFileSize);
+  if (read.state != OwnFileState::Read) {
     ApplyDefaultScheme();
     return false;
   }
-  bool complete = ReadAppearance(file);
+  Items items(bytes, read.got);
+  bool complete = ReadAppearance(items);
   // Chooses by the file's scheme byte when that much was read.
   if (!complete) ApplyDefaultScheme();
   // Tried even after a short file: it then fails and VgaPictures stays.
-  bool pictures_read = ReadItem(file, &VgaPictures, 1);
-  platform::FileClose(file);
-  platform::TakeIoResult();
+  bool pictures_read = items.Read(&VgaPictures, 1);
   return complete && pictures_read;
 }
 
@@ -54,5 +63,12 @@ bool SaveSettings() {
   bytes[264] = MenuAlign;
   bytes[265] = BackdropKind;
   bytes[266] = VgaPictures;
-  return SaveFileReplacing(SettingsFile, kSettingsTemp, bytes, SettingsFileSize);
+  // A file there that cannot be read is not lost to the save: its bytes
+  // are kept beside the new file (UNREAD.CFG).
+  uint8_t probe[1];
+  if (ReadOwnFile(SettingsFile, probe, sizeof probe).state == OwnFileState::Unreadable &&
+      !KeepUnreadAside(SettingsFile)) {
+    return false;
+  }
+  return SaveFileReplacing(SettingsFile, bytes, SettingsFileSize);
 }

@@ -16,6 +16,10 @@
 
 namespace platform {
 
+// The new file of a FileCreateNew and the folder it is named in: the
+// machine's own.
+struct DosNewFile;
+
 constexpr uint16_t kFileNotFound = 2;
 constexpr uint16_t kPathNotFound = 3;
 constexpr uint16_t kTooManyOpenFiles = 4;
@@ -44,6 +48,9 @@ struct DosFile {
   int fd = -1;
   bool writing = false;
   std::string host_path;  // resolved path, for reports
+  // A file made by FileCreateNew (fd is its descriptor), owned here.
+  DosNewFile* fresh = nullptr;
+  bool is_new = false;
 };
 
 void FileOpen(DosFile& file, std::string_view dos_path);    // for reading
@@ -65,6 +72,40 @@ void FileClose(DosFile& file);
 // to_dos_path that may not be written is left alone (5).
 void FileRename(std::string_view from_dos_path, std::string_view to_dos_path);
 void FileErase(std::string_view dos_path);
+
+// A file for a save that replaces dos_path: written and committed as any
+// file, but seen by no other program (it has no name yet, or one of its
+// own) until FileInstall gives it dos_path's name in one step, replacing
+// what is there, and makes the folder durable. Two programs saving the
+// same file at once never meet in a temporary file; closed without
+// FileInstall, or when the program is killed, the new file is gone.
+void FileCreateNew(DosFile& file, std::string_view dos_path);
+// Closes the new file and names it. A file there that may not be written
+// is left alone (5), as creating it would be refused.
+void FileInstall(DosFile& file);
+// Renames as DOS does: never over an existing file (5), and, as replacing
+// it, never a file that may not be written (5). Durable.
+void FileRenameNew(std::string_view from_dos_path, std::string_view to_dos_path);
+
+// What tells one version of a file from another: which file it is, its
+// size and when it last changed. Two stamps are the same only when nobody
+// wrote or replaced the file in between.
+struct FileStamp {
+  bool exists = false;  // a regular file is there
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modified_ns = 0, changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp FileStampOf(const DosFile& file);        // of an open file
+FileStamp FileStampAt(std::string_view dos_path);  // of what is at the path now, unopened
+
+// Takes turns with other programs that save in the folder of dos_path, so
+// that one's read, merge and save of a shared file is not crossed by
+// another's: waits up to half a second for another's turn to end, then goes
+// on regardless (a file system without locks, or a program that holds on,
+// must not keep a save from happening). No result code.
+void FileTakeTurn(std::string_view dos_path);
+void FileEndTurn();
 
 // The host path a DOS path resolves to, or "" when it is refused.
 std::string ResolveDosPath(std::string_view dos_path);

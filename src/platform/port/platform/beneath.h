@@ -20,6 +20,7 @@ enum class OpenFailure : uint8_t {
   Denied,        // the permissions say no
   TooManyOpen,
   NoSpace,
+  Exists,  // a file created new found its name taken
 };
 
 // A descriptor owned by the caller (closed by the destructor), or the reason
@@ -51,9 +52,12 @@ BeneathFd OpenRoot(const std::string& dir);
 
 // Opens path ('/'-separated host names, relative) beneath root. Symbolic
 // links are followed only while they stay inside root, "/proc"-style magic
-// links never. flags are open(2)'s; the open never blocks (a FIFO with no
-// writer, a device) and anything but a regular file is NotRegular, closed
-// again before a byte is read. mode is for O_CREAT.
+// links never. flags are open(2)'s; the open never blocks, and anything but
+// a regular file is NotRegular without ever being opened: the node is
+// looked at first through a descriptor that reaches no FIFO and no device
+// (O_PATH), and only a regular file is then opened, through that very
+// descriptor (/proc/self/fd), so nothing swapped in meanwhile is reached.
+// A missing file is created (O_CREAT) only as a new one. mode is for O_CREAT.
 BeneathFd OpenFileBeneath(int root, std::string_view path, int flags, mode_t mode = 0666);
 // The same for a folder beneath root ("" is root itself), readable so that
 // it can be listed and fsynced.

@@ -26,9 +26,20 @@ struct DosEntry {
 // "file not found".
 uint16_t FindDosEntryIn(const std::string& root_dir, std::string_view dos_path, bool for_create,
                         DosEntry& entry);
+// The same in a folder opened already (root, named root_dir for reports):
+// what the folder's name leads to later makes no difference.
+uint16_t FindDosEntryAt(int root, const std::string& root_dir, std::string_view dos_path,
+                        bool for_create, DosEntry& entry);
 // The same in the reader's folders: bare names (the program's own files)
-// in the state directory, the others in the issue directory.
+// in the state directory, the others in the issue directory. Both are
+// opened once, when the machine starts (OpenMachineFolders): a folder or a
+// parent of it renamed or swapped for a link during the run changes
+// nothing about where files are read and written.
 uint16_t FindDosEntry(std::string_view dos_path, bool for_create, DosEntry& entry);
+void OpenMachineFolders();
+// The folder that FindDosEntry finds dos_path in, as opened at the start
+// (-1 when it could not be opened).
+int MachineFolderOf(std::string_view dos_path);
 // Opens a found entry: regular files only, never blocking (see beneath.h).
 BeneathFd OpenDosEntry(const DosEntry& entry, int flags);
 
