@@ -195,8 +195,10 @@ class Saves(PageTest):
         self.press("Escape")
         for key in ("ArrowDown", "ArrowDown", "ArrowDown", "Enter"):
             self.press(key)
-        self.browser.key("Enter")  # a picture fades in
-        self.assertFalse(self.browser.evaluate("Module.page.state.waiting"))
+        # A picture fades in; the reload comes at once, while the reader is
+        # fetching or fading it (between two steps of a fade it sleeps, so
+        # the page's waiting flag tells nothing here).
+        self.browser.key("Enter")
         self.browser.reload()
         self.settle()
         self.press("Enter")
