@@ -304,13 +304,17 @@ class Missing(PageTest):
                 "document.getElementById('message').innerText"))
         finally:
             os.rename(os.path.join(self.read, "gone.json"), os.path.join(self.read, "manifest.json"))
-        # Without the program: a sentence, not the toolchain's abort.
+        # Without the program: a sentence, not the toolchain's abort. (The
+        # browser's cache, which may still hold the program, is left out.)
         os.rename(os.path.join(self.read, "zara10.wasm"), os.path.join(self.read, "gone.wasm"))
         try:
+            self.browser.call("Network.enable")
+            self.browser.call("Network.setCacheDisabled", cacheDisabled=True)
             self.browser.navigate(self.server.url + "read/index.html")
             self.browser.wait_for("document.getElementById('message').innerText"
                                   ".includes('(zara10.wasm) could not be loaded (HTTP 404)')")
         finally:
+            self.browser.call("Network.setCacheDisabled", cacheDisabled=False)
             os.rename(os.path.join(self.read, "gone.wasm"), os.path.join(self.read, "zara10.wasm"))
 
     def native_without(self, paths, script, args):
