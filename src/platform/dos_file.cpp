@@ -256,15 +256,20 @@ void FileCommit(DosFile& file) {
   }
 }
 
-void FileRename(std::string_view from_dos_path, std::string_view to_dos_path) {
-  if (internal::IoBlocked()) return;
-  DosEntry from, to;
+// The two entries of a rename: false, with the result code set, when
+// either cannot be had.
+bool FindRenamePair(std::string_view from_dos_path, std::string_view to_dos_path, DosEntry& from,
+                    DosEntry& to) {
+  if (internal::IoBlocked()) return false;
   uint16_t error = FindDosEntry(from_dos_path, false, from);
   if (error == 0) error = FindDosEntry(to_dos_path, true, to);
-  if (error != 0) {
-    internal::SetIoResult(error);
-    return;
-  }
+  if (error != 0) internal::SetIoResult(error);
+  return error == 0;
+}
+
+void FileRename(std::string_view from_dos_path, std::string_view to_dos_path) {
+  DosEntry from, to;
+  if (!FindRenamePair(from_dos_path, to_dos_path, from, to)) return;
   if (!MayReplace(to.dir.get(), to.name)) {
     internal::SetIoResult(kAccessDenied);
     return;
@@ -341,14 +346,8 @@ void FileInstall(DosFile& file) {
 }
 
 void FileRenameNew(std::string_view from_dos_path, std::string_view to_dos_path) {
-  if (internal::IoBlocked()) return;
   DosEntry from, to;
-  uint16_t error = FindDosEntry(from_dos_path, false, from);
-  if (error == 0) error = FindDosEntry(to_dos_path, true, to);
-  if (error != 0) {
-    internal::SetIoResult(error);
-    return;
-  }
+  if (!FindRenamePair(from_dos_path, to_dos_path, from, to)) return;
   if (faccessat(from.dir.get(), from.name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0 ||
       !RenameNoReplace(from.dir.get(), from.name, to.dir.get(), to.name)) {
     internal::SetIoResult(kAccessDenied);

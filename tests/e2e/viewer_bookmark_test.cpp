@@ -63,40 +63,32 @@ TEST(ViewerBookmarks, SetInOneRunAndReopenedInTheNext) {
   EXPECT_EQ(test::AttrAt(attrs, talizman_row, column) >> 4, 0);
 }
 
-// Where the desktop or the terminal keeps the Ctrl-F and Alt-F keys, Shift-F
-// sets a bookmark in an article and opens it from a menu.
-TEST(ViewerBookmarks, ShiftFKeysSetAndOpenThemToo) {
-  Issue issue;
-  issue.Article("NEWSAG2.DAT", NumberedLines(150));
-  issue.Run(std::string(kOpenKeeper) + "PgDn PgDn " + Repeat("Down", 16) +
-            "Shift-F3 Home Shift-F10 Esc Esc screen top.txt Shift-F4 screen still.txt " +
-            "Shift-F3 screen open.txt Esc Esc End Enter");
-  std::string saved = issue.Read("ZARA10.KJL");
-  ASSERT_EQ(saved.size(), 50u);
-  EXPECT_EQ(saved.substr(10, 5), Slot(kKeeperIndex, 57));
-  EXPECT_EQ(saved.substr(45, 5), Slot(kKeeperIndex, 1));
-  EXPECT_EQ(issue.Screen("top.txt"), issue.Screen("still.txt"));  // slot 4 is empty
-  auto open = issue.Screen("open.txt");
-  ASSERT_EQ(open.size(), 25u);
-  EXPECT_EQ(open[1], Row("Line 57"));
-}
-
-// The digit keys, which no terminal keeps for itself: 1-9 and 0 set
-// bookmarks 1-10 in an article and open them from a menu.
-TEST(ViewerBookmarks, DigitKeysSetAndOpenThemToo) {
-  Issue issue;
-  issue.Article("NEWSAG2.DAT", NumberedLines(150));
-  issue.Run(std::string(kOpenKeeper) + "PgDn PgDn " + Repeat("Down", 16) +
-            "'3' Home '0' Esc Esc screen top.txt '4' screen still.txt " +
-            "'3' screen open.txt Esc Esc End Enter");
-  std::string saved = issue.Read("ZARA10.KJL");
-  ASSERT_EQ(saved.size(), 50u);
-  EXPECT_EQ(saved.substr(10, 5), Slot(kKeeperIndex, 57));
-  EXPECT_EQ(saved.substr(45, 5), Slot(kKeeperIndex, 1));
-  EXPECT_EQ(issue.Screen("top.txt"), issue.Screen("still.txt"));  // slot 4 is empty
-  auto open = issue.Screen("open.txt");
-  ASSERT_EQ(open.size(), 25u);
-  EXPECT_EQ(open[1], Row("Line 57"));
+// The other keys for the bookmarks, for where the desktop or the terminal
+// keeps the Ctrl-F and Alt-F keys: Shift-F1...F10, and the digit keys 1-9
+// and 0 (which no terminal keeps), set a bookmark in an article and open it
+// from a menu.
+TEST(ViewerBookmarks, ShiftFAndDigitKeysSetAndOpenThemToo) {
+  struct Keys {
+    const char* slot3;
+    const char* slot4;
+    const char* slot10;
+  };
+  for (const Keys& keys : {Keys{"Shift-F3", "Shift-F4", "Shift-F10"}, Keys{"'3'", "'4'", "'0'"}}) {
+    SCOPED_TRACE(keys.slot3);
+    Issue issue;
+    issue.Article("NEWSAG2.DAT", NumberedLines(150));
+    issue.Run(std::string(kOpenKeeper) + "PgDn PgDn " + Repeat("Down", 16) + keys.slot3 + " Home " +
+              keys.slot10 + " Esc Esc screen top.txt " + keys.slot4 + " screen still.txt " +
+              keys.slot3 + " screen open.txt Esc Esc End Enter");
+    std::string saved = issue.Read("ZARA10.KJL");
+    ASSERT_EQ(saved.size(), 50u);
+    EXPECT_EQ(saved.substr(10, 5), Slot(kKeeperIndex, 57));
+    EXPECT_EQ(saved.substr(45, 5), Slot(kKeeperIndex, 1));
+    EXPECT_EQ(issue.Screen("top.txt"), issue.Screen("still.txt"));  // slot 4 is empty
+    auto open = issue.Screen("open.txt");
+    ASSERT_EQ(open.size(), 25u);
+    EXPECT_EQ(open[1], Row("Line 57"));
+  }
 }
 
 TEST(ViewerBookmarks, StartLineTakesItsLowSixteenBitsAndBelowOneMeansOne) {
