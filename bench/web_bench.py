@@ -44,6 +44,13 @@ for (const [name, kind] of [['setTimeout', 'timeout'], ['setInterval', 'interval
 """
 
 
+def export_sample(build, web_files, out):
+    """The sample issue of the build exported with the reader, into out."""
+    subprocess.run([os.path.join(build, "tools", "zara10-tool"), "export", "--web",
+                    "--web-files", web_files, os.path.join(build, "sample-issue"), out],
+                   check=True, stderr=subprocess.DEVNULL)
+
+
 def sizes(web_files):
     for name in ("zara10.wasm", "zara10.js"):
         with open(os.path.join(web_files, name), "rb") as f:
@@ -205,10 +212,7 @@ def main():
     sizes(options.web_files)
     with tempfile.TemporaryDirectory() as work:
         out = os.path.join(work, "export")
-        subprocess.run([os.path.join(options.build, "tools", "zara10-tool"), "export", "--web",
-                        "--web-files", options.web_files,
-                        os.path.join(options.build, "sample-issue"), out],
-                       check=True, stderr=subprocess.DEVNULL)
+        export_sample(options.build, options.web_files, out)
         tool = os.path.join(options.build, "tools", "zara10-tool")
         single_file_size(tool, options.web_files, os.path.join(options.build, "sample-issue"), work)
         server = Server(out)

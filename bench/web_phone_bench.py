@@ -16,7 +16,6 @@ usage: bench/web_phone_bench.py [--web-files DIR] [--build DIR] [--seconds N] [-
 import argparse
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -25,7 +24,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 from browser import Browser, Server  # noqa: E402
-from web_bench import COUNT_CALLBACKS, idle, settle  # noqa: E402
+from web_bench import COUNT_CALLBACKS, export_sample, idle, settle  # noqa: E402
 
 # The time from a touch event to the present that follows it.
 WATCH_PRESENTS = """
@@ -123,10 +122,7 @@ def main():
     options = parser.parse_args()
     with tempfile.TemporaryDirectory() as work:
         out = os.path.join(work, "export")
-        subprocess.run([os.path.join(options.build, "tools", "zara10-tool"), "export", "--web",
-                        "--web-files", options.web_files,
-                        os.path.join(options.build, "sample-issue"), out],
-                       check=True, stderr=subprocess.DEVNULL)
+        export_sample(options.build, options.web_files, out)
         server = Server(out)
         try:
             with Browser(390, 844) as browser:

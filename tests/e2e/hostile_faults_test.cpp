@@ -105,18 +105,6 @@ std::set<std::string> FilesUnder(const std::string& dir) {
   return files;
 }
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // Reads a FIFO to its end in a thread, which lets a reader held in a dump
 // into it go on.
 class FifoDrain {
@@ -308,7 +296,7 @@ TEST(HostileIssue, NamesAndLinkTargetsArePrintedSafely) {
   test::RunResult check = test::RunTool({"check", issue});
   EXPECT_EQ(check.exit_code, 1);
   EXPECT_TRUE(clean(check.out)) << check.out;
-  std::vector<std::string> lines = LinesOf(check.out);
+  std::vector<std::string> lines = test::ScreenLines(check.out);
   ASSERT_EQ(lines.size(), 2u) << "one line per problem\n" << check.out;
   EXPECT_EQ(lines[0].rfind("DAT\\BEVEZET.DAT (Begin): a link out of the issue folder: "
                            "DAT/BEVEZET.DAT -> $'/\\r\\e[2K",
@@ -330,7 +318,7 @@ TEST(HostileIssue, NamesAndLinkTargetsArePrintedSafely) {
     test::RunResult exported = test::RunTool(args);
     EXPECT_EQ(exported.exit_code, 0) << exported.err;
     EXPECT_TRUE(clean(exported.err)) << exported.err;
-    for (const std::string& line : LinesOf(exported.err)) {
+    for (const std::string& line : test::ScreenLines(exported.err)) {
       EXPECT_EQ(line.rfind("zara10-tool: warning: ", 0), 0u) << line;
     }
   }
@@ -612,7 +600,7 @@ TEST(HostileIssue, AFifoOrADeviceIsNeverOpened) {
   // "= 5</.../GFX/COMBAT1.PCX>": a descriptor of the node; only one that
   // reaches no driver (O_PATH) may be made.
   const std::regex opened(R"(= \d+<[^>]*COMBAT1\.PCX>)");
-  for (const std::string& line : LinesOf(Slurp(log))) {
+  for (const std::string& line : test::ScreenLines(Slurp(log))) {
     if (std::regex_search(line, opened)) {
       EXPECT_NE(line.find("O_PATH"), std::string::npos) << line;
     }

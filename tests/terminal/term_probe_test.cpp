@@ -21,7 +21,7 @@ namespace {
 using test::Tmux;
 
 using test::ReadWholeFile;
-using test::SplitLines;
+using test::ScreenLines;
 
 std::string RightTrimmed(std::string line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -46,7 +46,7 @@ class ProbeSession {
     EXPECT_TRUE(Tmux::WaitUntil([&] { return dir_.Read("log").find("pid") == 0; }));
     EXPECT_TRUE(tmux_->WaitForText("ABC"));  // the screen is drawn
   }
-  std::vector<std::string> Log() const { return SplitLines(dir_.Read("log")); }
+  std::vector<std::string> Log() const { return ScreenLines(dir_.Read("log")); }
   // Waits until the log has n lines after its first, and returns those.
   std::vector<std::string> Events(size_t n) const {
     Tmux::WaitUntil([&] { return Log().size() >= n + 1; });
@@ -156,7 +156,7 @@ TEST(TermProbe, ColoursBlinkAndTheMonochromeAdapter) {
   {
     ProbeSession probe(80, 25);
     probe.Start();
-    std::vector<std::string> rows = SplitLines(probe.tmux().ScreenWithColours());
+    std::vector<std::string> rows = ScreenLines(probe.tmux().ScreenWithColours());
     ASSERT_GE(rows.size(), 17u);
     EXPECT_NE(rows[9].find("\x1b[34mA"), std::string::npos) << "attribute 01h: blue";
     EXPECT_NE(rows[9].find("\x1b[93mA"), std::string::npos) << "attribute 0Eh: yellow";
@@ -168,7 +168,7 @@ TEST(TermProbe, ColoursBlinkAndTheMonochromeAdapter) {
   {
     ProbeSession probe(80, 25, "--mono");
     probe.Start();
-    std::vector<std::string> rows = SplitLines(probe.tmux().ScreenWithColours());
+    std::vector<std::string> rows = ScreenLines(probe.tmux().ScreenWithColours());
     ASSERT_GE(rows.size(), 17u);
     EXPECT_NE(rows[9].find("\x1b[4m"), std::string::npos) << "attribute 01h: underlined";
     EXPECT_NE(rows[12].find("\x1b[30m\x1b[47mA"), std::string::npos) << "attribute 70h: inverse";
@@ -267,7 +267,7 @@ TEST(TermProbe, CentredInALargerTerminalWithTheMouseInGridUnits) {
   // The pointer is an inverted cell: on the last cell of the first row,
   // attribute 00h shows as 77h.
   EXPECT_TRUE(Tmux::WaitUntil([&] {
-    std::vector<std::string> rows = SplitLines(probe.tmux().ScreenWithColours());
+    std::vector<std::string> rows = ScreenLines(probe.tmux().ScreenWithColours());
     return rows.size() > 3 && rows[3].find("\x1b[47m") != std::string::npos;
   }));
   probe.tmux().SendKeys({"q"});

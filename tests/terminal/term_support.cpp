@@ -167,11 +167,4 @@ std::string ReadWholeFile(const std::string& path) {
   return buffer.str();
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 }  // namespace test

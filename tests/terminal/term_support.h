@@ -32,6 +32,5 @@ std::string CompareWithDump(const TermScreen& screen, int top, int left,
 std::string StrayControls(const std::string& bytes);
 
 std::string ReadWholeFile(const std::string& path);
-std::vector<std::string> SplitLines(const std::string& text);
 
 }  // namespace test

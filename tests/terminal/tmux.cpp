@@ -60,16 +60,7 @@ void Tmux::SendLiteral(const std::string& text) const {
 }
 
 std::vector<std::string> Tmux::Screen() const {
-  std::string text = Run({"capture-pane", "-p"});
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
+  return test::ScreenLines(Run({"capture-pane", "-p"}));
 }
 
 std::string Tmux::ScreenText() const {

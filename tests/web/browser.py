@@ -75,6 +75,17 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().do_GET()
 
 
+def stop_browser(process, profile):
+    """Ends a browser's process (killed if it does not go) and removes its profile."""
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+    shutil.rmtree(profile, ignore_errors=True)
+
+
 class Browser:
     """One headless Chromium with one page, spoken to over its DevTools socket."""
 
@@ -146,13 +157,7 @@ class Browser:
         try:
             self.socket.close()
         finally:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            stop_browser(self.process, self.profile)
 
     def __enter__(self):
         return self

@@ -12,6 +12,8 @@ import time
 
 import websocket
 
+from browser import stop_browser
+
 FIREFOX = shutil.which("firefox-esr") or "/usr/bin/firefox-esr"
 
 
@@ -89,10 +91,4 @@ class Firefox:
             if getattr(self, "socket", None):
                 self.socket.close()
         finally:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            stop_browser(self.process, self.profile)
