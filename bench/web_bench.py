@@ -7,12 +7,14 @@
               750 kbit/s up, no cache), median of 5, from a plain server and
               from one that sends the precompressed .br/.gz copies; and the
               bytes fetched before the first menu as the plain server sends them
-  idle        the renderer processes' CPU over SECONDS at the start-up
-              question, in a menu, in the editor's colour picker and in an
-              article, the timers and animation frames that fired and the
-              reader's wake-ups (blinking is the page's, not the reader's)
   latency     key (Down/Up in an article) to the canvas updated: to the
               present, and to the next animation frame after it
+  idle        the renderer processes' CPU over SECONDS (and the compositing
+              process's) at the start-up question, in the editor's character
+              picker, in a menu and in an article, each in a fresh browser;
+              the timers and animation frames of the page that fired and the
+              reader's wake-ups (blinking is the page's worker's, not the
+              reader's); then the same for a bare page blinking one box
 
 usage: bench/web_bench.py [--web-files DIR] [--build DIR] [--seconds N] [--rounds N]
 (default: build-web/web and build, the sample issue exported from build/)"""
@@ -118,8 +120,9 @@ def start(browser, url, runs=10):
           (statistics.median(times), min(times), max(times), runs))
 
 
-def renderer_cpu_ticks(browser):
-    """utime + stime of the browser's renderer processes."""
+def renderer_cpu_ticks(browser, kind=b"renderer"):
+    """utime + stime of the browser's renderer processes (or of another
+    kind: b"gpu-process" composites what the renderers draw)."""
     total, found = 0, 0
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
@@ -129,7 +132,7 @@ def renderer_cpu_ticks(browser):
             # command line may come as one string.
             with open("/proc/%s/cmdline" % pid, "rb") as f:
                 command = f.read()
-            if b"--type=renderer" not in command or browser.profile.encode() not in command:
+            if b"--type=" + kind not in command or browser.profile.encode() not in command:
                 continue
             with open("/proc/%s/stat" % pid) as f:
                 fields = f.read().rsplit(")", 1)[1].split()
@@ -137,43 +140,75 @@ def renderer_cpu_ticks(browser):
             found += 1
         except OSError:
             continue
-    if found == 0:
+    if found == 0 and kind == b"renderer":
         raise RuntimeError("no renderer process of this browser found")
     return total
+
+
+def cpu_over(browser, seconds):
+    """Per cent of a core the renderers and the compositing process spend
+    over seconds, and the seconds measured."""
+    renderers, began = renderer_cpu_ticks(browser), time.monotonic()
+    compositing = renderer_cpu_ticks(browser, b"gpu-process")
+    time.sleep(seconds)
+    renderers, spent = renderer_cpu_ticks(browser) - renderers, time.monotonic() - began
+    compositing = renderer_cpu_ticks(browser, b"gpu-process") - compositing
+    hz = os.sysconf("SC_CLK_TCK")
+    return 100.0 * renderers / hz / spent, 100.0 * compositing / hz / spent, spent
 
 
 def idle(browser, where, seconds):
     waits = browser.evaluate("Module.page.state.waits")
     browser.evaluate("fired.timeout = fired.interval = fired.frame = 0")
-    ticks, began = renderer_cpu_ticks(browser), time.monotonic()
-    time.sleep(seconds)
-    ticks, spent = renderer_cpu_ticks(browser) - ticks, time.monotonic() - began
+    renderers, compositing, spent = cpu_over(browser, seconds)
     fired = browser.evaluate("fired")
-    hz = os.sysconf("SC_CLK_TCK")
-    print("idle in %-21s %.2f %% of a core over %.0f s; timers %d, intervals %d, animation "
-          "frames %d, reader wake-ups %d" %
-          (where, 100.0 * ticks / hz / spent, spent, fired["timeout"], fired["interval"],
+    print("idle in %-32s %.2f %% of a core over %.0f s (and %.2f %% compositing); timers %d, "
+          "intervals %d, animation frames %d, reader wake-ups %d" %
+          (where, renderers, spent, compositing, fired["timeout"], fired["interval"],
            fired["frame"], browser.evaluate("Module.page.state.waits") - waits))
 
 
-# The least a blink costs here: a bare page that toggles one cell-sized box
-# at the cursor's rate with the same kind of animation the page uses.
-BARE_BLINK = ("data:text/html,<body style='background:rgb(0,0,0)'><div id=d style='position:"
-              "absolute;left:200px;top:20px;width:9px;height:2px;background:rgb(170,170,170)'>"
-              "</div></body>")
+# The least a blink costs here: a bare page whose worker toggles one
+# cell-sized canvas at the cursor's rate, as the page's blink does, and the
+# same box toggled by an animation of steps (the page's way without a worker).
+BARE_BLINK = ("data:text/html,<body style='background:rgb(0,0,0)'><canvas id=d width=9 height=2"
+              " style='position:absolute;left:200px;top:20px;width:9px;height:2px'></canvas>"
+              "</body>")
+WORKER_BLINK = """
+  const source = "onmessage = (e) => { const g = e.data.getContext('2d'); let on = 0;" +
+    " setInterval(() => { on ^= 1; g.fillStyle = on ? '#aaa' : '#000'; g.fillRect(0, 0, 9, 2); }," +
+    " 8000 / 70); };";
+  const canvas = document.getElementById('d').transferControlToOffscreen();
+  new Worker(URL.createObjectURL(new Blob([source]))).postMessage(canvas, [canvas]);"""
+ANIMATED_BLINK = ("document.getElementById('d').animate([{opacity: 1}, {opacity: 0}],"
+                  " {duration: 16000 / 70, iterations: Infinity, easing: 'steps(2, end)'})")
 
 
-def blink_floor(browser, seconds):
-    browser.navigate(BARE_BLINK)
-    browser.wait_for("document.getElementById('d') !== null")
-    browser.evaluate("document.getElementById('d').animate([{opacity: 1}, {opacity: 0}],"
-                     " {duration: 16000 / 70, iterations: Infinity, easing: 'steps(2, end)'})")
-    time.sleep(0.5)
-    ticks, began = renderer_cpu_ticks(browser), time.monotonic()
-    time.sleep(seconds)
-    ticks, spent = renderer_cpu_ticks(browser) - ticks, time.monotonic() - began
-    print("a bare page blinking one box: %.2f %% of a core over %.0f s" %
-          (100.0 * ticks / os.sysconf("SC_CLK_TCK") / spent, spent))
+def blink_floor(seconds):
+    for how, script in (("a worker", WORKER_BLINK), ("an animation", ANIMATED_BLINK)):
+        with Browser() as browser:
+            browser.navigate(BARE_BLINK)
+            browser.wait_for("document.getElementById('d') !== null")
+            browser.evaluate(script)
+            time.sleep(0.5)
+            renderers, compositing, spent = cpu_over(browser, seconds)
+            print("a bare page blinking one box by %-12s %.2f %% of a core over %.0f s "
+                  "(and %.2f %% compositing)" % (how + ":", renderers, spent, compositing))
+
+
+def quiet(url, keys, where, seconds, after=0.5):
+    """The idle figures of the page at url after keys, in a fresh browser."""
+    with Browser() as browser:
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_CALLBACKS)
+        browser.navigate(url)
+        settle(browser)
+        browser.wait_for("Module.page.state.prefetched", 30)
+        for key in keys:
+            browser.key(key)
+            settle(browser)
+        time.sleep(after)
+        blinking = not browser.evaluate("document.getElementById('blink').hidden")
+        idle(browser, where + (" (blinking)" if blinking else ""), seconds)
 
 
 def latency(browser, rounds):
@@ -226,35 +261,26 @@ def main():
                 compressed = slow_start(browser, packed.url + "read/index.html?args=S+N&embed=1&scale=1")
                 print("slow 4G to first menu: median %.0f ms from http.server, %.0f ms precompressed "
                       "(5 runs each)" % (plain, compressed))
-                browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_CALLBACKS)
-                # The start-up question: its cursor blinks.
-                browser.navigate(server.url + "read/index.html?embed=1&scale=1")
-                settle(browser)
-                browser.wait_for("Module.page.state.prefetched", 30)
-                time.sleep(0.5)
-                idle(browser, "the start-up question", options.seconds)
-                # The editor's colour picker: its mark blinks.
                 browser.navigate(url)
                 settle(browser)
-                browser.wait_for("Module.page.state.prefetched", 30)
-                for key in ("ArrowUp", "ArrowUp", "Enter", "ArrowDown", "Enter"):
-                    browser.key(key)
-                    settle(browser)
-                time.sleep(0.5)
-                idle(browser, "the editor's picker", options.seconds)
-                browser.navigate(url)
-                settle(browser)
-                browser.wait_for("Module.page.state.prefetched", 30)
-                time.sleep(0.5)
-                idle(browser, "a menu", options.seconds)
                 browser.key("Enter")
                 settle(browser)
-                # Let the page finish what opening the article started (its
-                # garbage collection) before the quiet is measured.
-                time.sleep(2)
-                idle(browser, "an article", options.seconds)
                 latency(browser, options.rounds)
-                blink_floor(browser, options.seconds)
+            # Each quiet is measured in a browser of its own: what an earlier
+            # page left behind (its process, its garbage) is not counted.
+            question = server.url + "read/index.html?embed=1&scale=1"
+            # The start-up question: its cursor blinks.
+            quiet(question, (), "the start-up question", options.seconds)
+            # The editor's character picker (Up, Up, Enter, Down, Enter opens
+            # the editor, Enter picks one character): its mark blinks, moved
+            # onto the first character that shows.
+            quiet(url, ("ArrowUp", "ArrowUp", "Enter", "ArrowDown", "Enter", "Enter",
+                        "ArrowRight"), "the editor's picker", options.seconds)
+            quiet(url, (), "a menu", options.seconds)
+            # Let the page finish what opening the article started (its
+            # garbage collection) before the quiet is measured.
+            quiet(url, ("Enter",), "an article", options.seconds, after=2)
+            blink_floor(options.seconds)
         finally:
             server.close()
             packed.close()

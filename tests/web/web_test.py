@@ -25,19 +25,38 @@ class Screens(PageTest):
     """The canvas (embed=1&scale=1) equals the headless shot pixel for pixel."""
 
     def test_the_start_up_questions(self):
-        self.open("embed=1&scale=1&seed=7")
-        self.assertCanvasEqualsShot(self.native_shot("", options=["--seed=7"]), "first-question")
-        # The question's cursor blinks at the VGA's rate: its cell alone
-        # changes, drawn by the page without waking the reader.
-        waits = self.browser.evaluate("Module.page.state.waits")
-        shown = self.canvas()
-        deadline = time.monotonic() + 1.0
-        while self.canvas() == shown and time.monotonic() < deadline:
-            time.sleep(0.02)
-        self.assertLess(time.monotonic(), deadline, "the cursor does not blink")
-        self.assertEqual(self.browser.evaluate("Module.page.state.waits"), waits)
-        self.type("SN")
-        self.assertCanvasEqualsShot(self.native_shot("'S' 'N'", options=["--seed=7"]), "top-menu")
+        # What blinks is drawn by a worker of the page, or, in a browser
+        # without one that can draw, by an animation of the page.
+        for painter, hide in (("worker", ""),
+                              ("strip", "delete window.OffscreenCanvas;")):
+            with self.subTest(painter=painter):
+                script = self.browser.call("Page.addScriptToEvaluateOnNewDocument",
+                                           source=hide)["identifier"]
+                try:
+                    self.open("embed=1&scale=1&seed=7")
+                finally:
+                    self.browser.call("Page.removeScriptToEvaluateOnNewDocument",
+                                      identifier=script)
+                self.assertEqual(self.browser.evaluate(
+                    "document.getElementById('blink').dataset.painter"), painter)
+                self.assertCanvasEqualsShot(self.native_shot("", options=["--seed=7"]),
+                                            "first-question-" + painter)
+                # The question's cursor blinks at the VGA's rate: its cell
+                # alone changes, drawn without waking the reader.
+                waits = self.browser.evaluate("Module.page.state.waits")
+                shown = self.canvas()
+                deadline = time.monotonic() + 1.0
+                while self.canvas() == shown and time.monotonic() < deadline:
+                    time.sleep(0.02)
+                self.assertLess(time.monotonic(), deadline, "the cursor does not blink")
+                self.assertEqual(self.browser.evaluate("Module.page.state.waits"), waits)
+                # The cursor moves with the next question, and what blinks follows.
+                self.type("S")
+                self.assertCanvasEqualsShot(self.native_shot("'S'", options=["--seed=7"]),
+                                            "second-question-" + painter)
+                self.type("N")
+                self.assertCanvasEqualsShot(self.native_shot("'S' 'N'", options=["--seed=7"]),
+                                            "top-menu-" + painter)
 
     def test_an_article_and_its_end(self):
         self.open("embed=1&scale=1&args=S+N")

@@ -61,7 +61,7 @@
 
   function showMessage(text, button) {
     canvas.hidden = true;
-    blink.hidden = true;
+    blink.place();
     message.hidden = false;
     message.textContent = text;
     if (button) {
@@ -179,25 +179,8 @@
     fit();
   }
 
-  // What blinks (the cursor, blinking cells) is drawn by the browser, not by
-  // the reader and not by a timer: the phases the frontend rendered, cut to
-  // the box where they differ, lie side by side on a strip behind a window
-  // one phase wide, and an animation of steps moves the strip on each blink
-  // edge. The compositor runs that animation by itself (nothing runs while
-  // the page is hidden).
-  const FRAME_MS = 1000 / 70;
-  const blink = document.createElement('div');
-  blink.id = 'blink';
-  blink.hidden = true;
-  blink.setAttribute('aria-hidden', 'true');  // the canvas's own pixels, nothing to read
-  blink.style.cssText = 'position: fixed; overflow: hidden; pointer-events: none;';
-  const strip = document.createElement('canvas');
-  strip.style.cssText = 'display: block; height: 100%; will-change: transform;' +
-                        ' image-rendering: pixelated; image-rendering: crisp-edges;';
-  blink.appendChild(strip);
-  canvas.parentNode.appendChild(blink);
-  let phases = null;
-  let stepping = null;
+  // What blinks is drawn over the canvas by blink.js.
+  const blink = Module['blink'].attach(canvas);
 
   // What the page's parts fetch for themselves waits for the first screen.
   let firstScreen = null;
@@ -222,64 +205,8 @@
       images.push(new ImageData(rgba.slice(i * size, (i + 1) * size), width, height));
     }
     Module['page'].view.paint(images[0]);
-    const box = changedBox(images, width, height);
-    phases = box ? { box, count, width, height } : null;
-    if (stepping) stepping.cancel();
-    stepping = null;
-    if (!box) {
-      blink.hidden = true;
-      return;
-    }
-    strip.width = box.width * count;
-    strip.height = box.height;
-    const stripContext = strip.getContext('2d');
-    for (let i = 0; i < count; i++) {
-      stripContext.putImageData(images[i], i * box.width - box.x, -box.y, box.x, box.y, box.width,
-                                box.height);
-    }
-    placeBlink();
     const cycle = count * step;
-    const into = (((now - first) % cycle) + cycle) % cycle;
-    stepping = strip.animate([{ transform: 'translateX(0)' }, { transform: 'translateX(-100%)' }],
-                             { duration: cycle * FRAME_MS, delay: -into * FRAME_MS,
-                               iterations: Infinity, easing: 'steps(' + count + ', end)' });
-  }
-
-  // The window over the screen's canvas, where the box lies on it.
-  function placeBlink() {
-    blink.hidden = !phases || canvas.hidden;
-    if (blink.hidden) return;
-    const box = phases.box;
-    // The canvas may hold the frame enlarged (fit.js): CSS pixels per frame pixel.
-    const place = canvas.getBoundingClientRect();
-    const scaleX = place.width / phases.width, scaleY = place.height / phases.height;
-    blink.style.left = place.left + box.x * scaleX + 'px';
-    blink.style.top = place.top + box.y * scaleY + 'px';
-    blink.style.width = box.width * scaleX + 'px';
-    blink.style.height = box.height * scaleY + 'px';
-    strip.style.width = box.width * phases.count * scaleX + 'px';
-  }
-
-  // The box around every pixel that differs between the phases (the
-  // cursor's cell, the blinking cells).
-  function changedBox(images, width, height) {
-    if (images.length < 2) return null;
-    const base = new Uint32Array(images[0].data.buffer);
-    let left = width, top = height, right = -1, bottom = -1;
-    for (let i = 1; i < images.length; i++) {
-      const other = new Uint32Array(images[i].data.buffer);
-      for (let y = 0; y < height; y++) {
-        const row = y * width;
-        for (let x = 0; x < width; x++) {
-          if (base[row + x] === other[row + x]) continue;
-          if (x < left) left = x;
-          if (x > right) right = x;
-          if (y < top) top = y;
-          if (y > bottom) bottom = y;
-        }
-      }
-    }
-    return right < 0 ? null : { x: left, y: top, width: right - left + 1, height: bottom - top + 1 };
+    blink.show(images, width, height, step, (((now - first) % cycle) + cycle) % cycle);
   }
 
   // What the text screen says (library_zara10.js): for the page's parts
@@ -457,11 +384,6 @@
 
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
-  // The blink's window follows the canvas wherever fit.js puts it.
-  window.addEventListener('resize', placeBlink);
-  window.addEventListener('scroll', placeBlink, { passive: true });
-  document.addEventListener('fullscreenchange', placeBlink);
-  if (window.ResizeObserver) new ResizeObserver(placeBlink).observe(canvas);
   document.getElementById('fullscreen').addEventListener('click', () => {
     if (document.fullscreenElement) {
       document.exitFullscreen();
