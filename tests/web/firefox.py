@@ -1,5 +1,5 @@
 """Headless Firefox driven through WebDriver BiDi (its remote protocol):
-enough for the browser tests to open a page and look at it."""
+enough for the browser tests to open a page, press keys and look at it."""
 
 import base64
 import json
@@ -80,6 +80,20 @@ class Firefox:
                 pass
             time.sleep(0.05)
         raise AssertionError("timed out waiting for: %s" % expression)
+
+    # WebDriver's codes of the keys the tests press.
+    KEYS = {"Enter": "\ue007", "PageDown": "\ue00f", "F3": "\ue033", "Control": "\ue009",
+            "Alt": "\ue00a"}
+
+    def key(self, key, modifiers=()):
+        """Presses key (with modifiers held) on the focused element."""
+        held = [self.KEYS[name] for name in modifiers]
+        actions = ([{"type": "keyDown", "value": value} for value in held] +
+                   [{"type": "keyDown", "value": self.KEYS.get(key, key)},
+                    {"type": "keyUp", "value": self.KEYS.get(key, key)}] +
+                   [{"type": "keyUp", "value": value} for value in reversed(held)])
+        self.call("input.performActions", context=self.context,
+                  actions=[{"type": "key", "id": "keyboard", "actions": actions}])
 
     def screenshot(self, width, height):
         result = self.call("browsingContext.captureScreenshot", context=self.context,

@@ -137,22 +137,61 @@ class SingleFile(PageTest):
 
 
 class FirefoxSingleFile(PageTest):
-    """The single file from file:// in Firefox, with no preference changed."""
+    """The single file from file:// in Firefox, with no preference changed:
+    the same screens, what blinks, and a bookmark kept across a reload."""
 
     def test_the_single_file_in_firefox(self):
         single = os.path.join(self.work, "issue.html")
         subprocess.run([TOOL, "export", "--web", "--single-file", "--web-files", WEB_FILES,
                         fresh_issue(os.path.join(self.work, "single-issue")), single], check=True)
+        page = "file://" + single + "?args=%s&seed=7&scale=1&embed=1"
         firefox = Firefox()
         try:
             for args, name in (("S+V", "title-picture"), ("S+N", "top-menu")):
-                firefox.navigate("file://" + single + "?args=%s&seed=7&scale=1&embed=1" % args)
-                firefox.wait_for("window.Module && Module.page && Module.page.state.waiting")
+                firefox.navigate(page % args)
+                self.wait_in(firefox)
                 expected = rgb_of_png(self.native_shot("", args=args.split("+"),
                                                        options=["--seed=7"]))
                 self.assertEqual(rgb_of_png(firefox.screenshot(720, 400)), expected, name)
+            # The start-up question's cursor blinks, drawn by the page's worker.
+            firefox.navigate(page.replace("args=%s&", ""))
+            self.wait_in(firefox)
+            self.assertEqual(firefox.evaluate("document.getElementById('blink').dataset.painter"),
+                             "worker")
+            shown, deadline = firefox.screenshot(720, 400), time.monotonic() + 1.0
+            while firefox.screenshot(720, 400) == shown and time.monotonic() < deadline:
+                time.sleep(0.02)
+            self.assertLess(time.monotonic(), deadline, "the cursor does not blink")
+            # A bookmark set, the page reloaded, the bookmark taken: the
+            # place the native reader comes back to.
+            firefox.navigate(page % "S+N")
+            self.wait_in(firefox)
+            for key, held in (("Enter", ()), ("PageDown", ()), ("F3", ("Control",))):
+                self.press_in(firefox, key, held)
+            firefox.navigate(page % "S+N")
+            self.wait_in(firefox)
+            self.press_in(firefox, "F3", ("Alt",))
+            issue = fresh_issue(os.path.join(self.work, "firefox-native"))
+            first = native_run(issue, "Enter PgDn Ctrl-F3", args=["S", "N"])
+            self.assertEqual(first.returncode, 0, first.stderr)
+            shot = os.path.join(issue, "shot.png")
+            result = native_run(issue, "Alt-F3\nshot '%s'\n" % shot, ["S", "N"])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(shot, "rb") as f:
+                self.assertEqual(rgb_of_png(firefox.screenshot(720, 400)), rgb_of_png(f.read()),
+                                 "the bookmark after a reload")
         finally:
             firefox.close()
+
+    @staticmethod
+    def wait_in(firefox):
+        firefox.wait_for("window.Module && Module.page && Module.page.state.waiting")
+
+    def press_in(self, firefox, key, held=()):
+        """A key, and the reader's next wait for input."""
+        waits = firefox.evaluate("Module.page.state.waits")
+        firefox.key(key, held)
+        firefox.wait_for("Module.page.state.waits > %d && Module.page.state.waiting" % waits)
 
 
 class Lasting(PageTest):
