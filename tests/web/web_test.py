@@ -26,10 +26,14 @@ class Screens(PageTest):
 
     def test_the_start_up_questions(self):
         # What blinks is drawn by a worker of the page, or, in a browser
-        # without one that can draw, by an animation of the page.
+        # without one that can draw or where the worker fails, by an
+        # animation of the page.
+        failing = ("const Real = window.Worker; window.Worker = function () { return new Real("
+                   "'data:text/javascript,onmessage = (e) => { if (e.data.phases) throw 0; };'); };")
         for painter, hide in (("worker", ""),
-                              ("strip", "delete window.OffscreenCanvas;")):
-            with self.subTest(painter=painter):
+                              ("strip", "delete window.OffscreenCanvas;"),
+                              ("strip", failing)):
+            with self.subTest(painter=painter, hide=hide):
                 script = self.browser.call("Page.addScriptToEvaluateOnNewDocument",
                                            source=hide)["identifier"]
                 try:
@@ -37,8 +41,8 @@ class Screens(PageTest):
                 finally:
                     self.browser.call("Page.removeScriptToEvaluateOnNewDocument",
                                       identifier=script)
-                self.assertEqual(self.browser.evaluate(
-                    "document.getElementById('blink').dataset.painter"), painter)
+                self.browser.wait_for("document.getElementById('blink').dataset.painter === '%s'"
+                                      % painter)
                 self.assertCanvasEqualsShot(self.native_shot("", options=["--seed=7"]),
                                             "first-question-" + painter)
                 # The question's cursor blinks at the VGA's rate: its cell

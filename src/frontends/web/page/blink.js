@@ -221,6 +221,7 @@
       shown = { box, width, height, redraw: () => {
         drawn = false;
         draw(into + (performance.now() - began) / FRAME_MS);
+        place();
       } };
       function draw(at) {
         painter.show(images, box, step, at % (images.length * step));
