@@ -52,7 +52,7 @@ void PutByte(uint8_t byte) {
       if (cursor_column > 1) --cursor_column;
       return;
     case 7:
-      if (Frontend* frontend = internal::ActiveFrontend()) frontend->Bell();
+      internal::FrontendBell();
       return;
     default:
       break;

@@ -22,7 +22,7 @@ void Apply(const InputEvent& event) {
     case InputEvent::Kind::Quit:
       // Asked again while the hook runs: the hook is waiting for input that
       // will not come, so end now rather than hang.
-      if (internal::Quitting()) ExitProgram(internal::ActiveFrontend()->QuitExitCode());
+      if (internal::Quitting()) ExitProgram(internal::FrontendQuitExitCode());
       RequestQuit();
       break;
     case InputEvent::Kind::None:

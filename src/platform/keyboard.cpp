@@ -61,7 +61,7 @@ bool KeyWaiting() {
 
 void PushKey(uint8_t ascii, uint8_t scan) {
   if (count == kKeyboardBufferKeys) {
-    if (Frontend* frontend = ActiveFrontend()) frontend->Bell();
+    FrontendBell();
     return;
   }
   buffer[(head + count) % kKeyboardBufferKeys] = Key{ascii, scan};

@@ -116,7 +116,7 @@ void ExitProgram(int exit_code) {
 }
 
 void ReportError(const std::string& line) {
-  if (frontend && frontend->OwnsTerminal() && isatty(STDERR_FILENO)) {
+  if (internal::FrontendOwnsTerminal() && isatty(STDERR_FILENO)) {
     held_reports.push_back(line);
   } else {
     WriteReport(line);
@@ -196,7 +196,7 @@ void CheckQuit() {
   if (!quit_requested || quitting) return;
   quitting = true;
   if (quit_hook) quit_hook();
-  ExitProgram(frontend ? frontend->QuitExitCode() : 0);
+  ExitProgram(internal::FrontendQuitExitCode());
 }
 
 }  // namespace internal

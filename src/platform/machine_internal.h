@@ -16,6 +16,15 @@ constexpr uint64_t kFrameNs = 1'000'000'000ull / 70;
 constexpr uint64_t kRetraceNs = 700'000;
 
 Frontend* ActiveFrontend();  // null before StartMachine
+// The frontend's calls that return at once, whatever the frontend: none of
+// them waits for the user or for a page. Each holds its one call, out of
+// line, so that the browser build can tell them from the calls that may
+// suspend the program (WaitEvent, PrepareFile): see web/CMakeLists.txt of
+// the frontends. Without a frontend they answer false or 0.
+bool FrontendHasPointer();
+bool FrontendOwnsTerminal();
+int FrontendQuitExitCode();
+void FrontendBell();
 bool VirtualClock();
 
 // Each piece sets itself to its power-on state.

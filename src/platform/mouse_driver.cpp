@@ -36,8 +36,7 @@ ReadSeen last_read;
 int reads_in_a_row = 0;
 
 bool Present() {
-  Frontend* frontend = internal::ActiveFrontend();
-  return frontend && frontend->HasPointer();
+  return internal::FrontendHasPointer();
 }
 
 bool ReportedDown(int button) {

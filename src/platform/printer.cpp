@@ -62,8 +62,7 @@ int OpenPipeDestination() {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
-  Frontend* frontend = internal::ActiveFrontend();
-  if (frontend && frontend->OwnsTerminal()) {
+  if (internal::FrontendOwnsTerminal()) {
     // Whatever the command says must not scribble over the screen.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
