@@ -120,9 +120,9 @@ def start(browser, url, runs=10):
           (statistics.median(times), min(times), max(times), runs))
 
 
-def renderer_cpu_ticks(browser, kind=b"renderer"):
-    """utime + stime of the browser's renderer processes (or of another
-    kind: b"gpu-process" composites what the renderers draw)."""
+def cpu_ticks(browser, kind):
+    """utime + stime of the browser's processes of a kind: b"renderer" runs
+    the pages, b"gpu-process" composites what they draw."""
     total, found = 0, 0
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
@@ -148,11 +148,11 @@ def renderer_cpu_ticks(browser, kind=b"renderer"):
 def cpu_over(browser, seconds):
     """Per cent of a core the renderers and the compositing process spend
     over seconds, and the seconds measured."""
-    renderers, began = renderer_cpu_ticks(browser), time.monotonic()
-    compositing = renderer_cpu_ticks(browser, b"gpu-process")
+    renderers, began = cpu_ticks(browser, b"renderer"), time.monotonic()
+    compositing = cpu_ticks(browser, b"gpu-process")
     time.sleep(seconds)
-    renderers, spent = renderer_cpu_ticks(browser) - renderers, time.monotonic() - began
-    compositing = renderer_cpu_ticks(browser, b"gpu-process") - compositing
+    renderers, spent = cpu_ticks(browser, b"renderer") - renderers, time.monotonic() - began
+    compositing = cpu_ticks(browser, b"gpu-process") - compositing
     hz = os.sysconf("SC_CLK_TCK")
     return 100.0 * renderers / hz / spent, 100.0 * compositing / hz / spent, spent
 

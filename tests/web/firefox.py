@@ -3,7 +3,6 @@ enough for the browser tests to open a page, press keys and look at it."""
 
 import base64
 import json
-import os
 import shutil
 import socket
 import subprocess

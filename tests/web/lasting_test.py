@@ -6,14 +6,13 @@ the browser refuses, the back-forward cache."""
 import base64
 import gzip
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
-from browser import Browser, Server
+from browser import Server
 from firefox import Firefox
 from support import TOOL, WEB_FILES, PageTest, fresh_issue, native_run, rgb_of_png
 
@@ -31,6 +30,18 @@ READ_KJL = """(async () => {
     .get('%s'); r.onsuccess = () => ok(r.result); });
   return bytes ? btoa(String.fromCharCode(...bytes)) : null;
 })()""" % (SAVES, SAVES)
+
+
+def bookmark_shot(work, name):
+    """The native reader's screen when a second run takes the bookmark that
+    a first set in an article (Enter PgDn Ctrl-F3, then Alt-F3)."""
+    issue = fresh_issue(os.path.join(work, name))
+    for script in ("Enter PgDn Ctrl-F3", "Alt-F3\nshot '%s'\n" % os.path.join(issue, "shot.png")):
+        result = native_run(issue, script, args=["S", "N"])
+        if result.returncode != 0:
+            raise AssertionError("%s: %s" % (script, result.stderr))
+    with open(os.path.join(issue, "shot.png"), "rb") as f:
+        return f.read()
 
 
 class Loading(PageTest):
@@ -127,13 +138,7 @@ class SingleFile(PageTest):
         self.browser.reload()
         self.settle()
         self.press("F3", ALT)
-        issue = fresh_issue(os.path.join(self.work, "single-native"))
-        first = native_run(issue, "Enter PgDn Ctrl-F3", args=["S", "N"])
-        self.assertEqual(first.returncode, 0, first.stderr)
-        shot = os.path.join(issue, "shot.png")
-        result = native_run(issue, "Alt-F3\nshot '%s'\n" % shot, ["S", "N"])
-        with open(shot, "rb") as f:
-            self.assertCanvasEqualsShot(f.read(), "single-bookmark")
+        self.assertCanvasEqualsShot(bookmark_shot(self.work, "single-native"), "single-bookmark")
 
 
 class FirefoxSingleFile(PageTest):
@@ -158,10 +163,7 @@ class FirefoxSingleFile(PageTest):
             self.wait_in(firefox)
             self.assertEqual(firefox.evaluate("document.getElementById('blink').dataset.painter"),
                              "worker")
-            shown, deadline = firefox.screenshot(720, 400), time.monotonic() + 1.0
-            while firefox.screenshot(720, 400) == shown and time.monotonic() < deadline:
-                time.sleep(0.02)
-            self.assertLess(time.monotonic(), deadline, "the cursor does not blink")
+            self.assertBlinks(lambda: firefox.screenshot(720, 400))
             # A bookmark set, the page reloaded, the bookmark taken: the
             # place the native reader comes back to.
             firefox.navigate(page % "S+N")
@@ -171,15 +173,9 @@ class FirefoxSingleFile(PageTest):
             firefox.navigate(page % "S+N")
             self.wait_in(firefox)
             self.press_in(firefox, "F3", ("Alt",))
-            issue = fresh_issue(os.path.join(self.work, "firefox-native"))
-            first = native_run(issue, "Enter PgDn Ctrl-F3", args=["S", "N"])
-            self.assertEqual(first.returncode, 0, first.stderr)
-            shot = os.path.join(issue, "shot.png")
-            result = native_run(issue, "Alt-F3\nshot '%s'\n" % shot, ["S", "N"])
-            self.assertEqual(result.returncode, 0, result.stderr)
-            with open(shot, "rb") as f:
-                self.assertEqual(rgb_of_png(firefox.screenshot(720, 400)), rgb_of_png(f.read()),
-                                 "the bookmark after a reload")
+            self.assertEqual(rgb_of_png(firefox.screenshot(720, 400)),
+                             rgb_of_png(bookmark_shot(self.work, "firefox-native")),
+                             "the bookmark after a reload")
         finally:
             firefox.close()
 

@@ -127,6 +127,13 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(expected), len(actual), name + ": sizes differ")
         self.assertEqual(differing, 0, name + ": %d pixels differ from the shot" % differing)
 
+    def assertBlinks(self, screenshot, what="the cursor"):
+        """What screenshot() shows changes within a blink cycle."""
+        shown, deadline = screenshot(), time.monotonic() + 1.0
+        while screenshot() == shown and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertLess(time.monotonic(), deadline, what + " does not blink")
+
     def native_shot(self, script, args=(), options=()):
         """The shot the native headless reader takes after script."""
         issue = fresh_issue(tempfile.mkdtemp(dir=self.work))

@@ -48,11 +48,7 @@ class Screens(PageTest):
                 # The question's cursor blinks at the VGA's rate: its cell
                 # alone changes, drawn without waking the reader.
                 waits = self.browser.evaluate("Module.page.state.waits")
-                shown = self.canvas()
-                deadline = time.monotonic() + 1.0
-                while self.canvas() == shown and time.monotonic() < deadline:
-                    time.sleep(0.02)
-                self.assertLess(time.monotonic(), deadline, "the cursor does not blink")
+                self.assertBlinks(self.canvas)
                 self.assertEqual(self.browser.evaluate("Module.page.state.waits"), waits)
                 # The cursor moves with the next question, and what blinks follows.
                 self.type("S")
@@ -347,6 +343,7 @@ class Missing(PageTest):
             shutil.rmtree(target) if os.path.isdir(target) else os.remove(target)
         shot = os.path.join(issue, "shot.png")
         result = native_run(issue, script + "\nshot '%s'\n" % shot, args, ["--seed=7"])
+        self.assertEqual(result.returncode, 0, result.stderr)
         with open(shot, "rb") as f:
             return f.read()
 
