@@ -10,6 +10,7 @@
 
 (function () {
   const page = Module['page'];
+  const messages = Module['messages'];
   const canvas = document.getElementById('canvas');
   const keys = document.getElementById('keys');
   const choices = document.getElementById('choices');
@@ -18,18 +19,18 @@
 
   // [label, spoken name, code, key]
   const KEYS = [
-    ['Esc', 'Esc (Escape)', 'Escape', 'Escape'],
+    ['Esc', messages.keyEsc, 'Escape', 'Escape'],
     ['Enter', 'Enter', 'Enter', 'Enter'],
-    ['↑', 'Up', 'ArrowUp', 'ArrowUp'],
-    ['↓', 'Down', 'ArrowDown', 'ArrowDown'],
-    ['←', 'Left', 'ArrowLeft', 'ArrowLeft'],
-    ['→', 'Right', 'ArrowRight', 'ArrowRight'],
-    ['PgUp', 'PgUp (Page Up)', 'PageUp', 'PageUp'],
-    ['PgDn', 'PgDn (Page Down)', 'PageDown', 'PageDown'],
+    ['↑', messages.keyUp, 'ArrowUp', 'ArrowUp'],
+    ['↓', messages.keyDown, 'ArrowDown', 'ArrowDown'],
+    ['←', messages.keyLeft, 'ArrowLeft', 'ArrowLeft'],
+    ['→', messages.keyRight, 'ArrowRight', 'ArrowRight'],
+    ['PgUp', messages.keyPageUp, 'PageUp', 'PageUp'],
+    ['PgDn', messages.keyPageDown, 'PageDown', 'PageDown'],
     ['Home', 'Home', 'Home', 'Home'],
     ['End', 'End', 'End', 'End'],
-    ['P', 'P (print)', 'KeyP', 'p'],
-    ['K', 'K (picture)', 'KeyK', 'k'],
+    ['P', messages.keyPrint, 'KeyP', 'p'],
+    ['K', messages.keyPicture, 'KeyK', 'k'],
   ];
   const MODIFIERS = [['Shift', SHIFT], ['Ctrl', CTRL], ['Alt', ALT]];
   const held = new Map();  // modifier bit -> its button
@@ -103,8 +104,9 @@
     if (!text) return;
     now.question.answers.forEach(({ letter, word }) => {
       const lower = letter.toLowerCase();
-      button(letter + ' — ' + word, letter + ' — ' + word,
-             () => page.sendKey('Key' + letter, lower, 0), choices);
+      const made = button(letter + ' — ' + word, letter + ' — ' + word,
+                          () => page.sendKey('Key' + letter, lower, 0), choices);
+      made.lang = 'hu';  // the screen's own words
     });
   }
 
@@ -137,7 +139,7 @@
     if (edition.hidden) return;
     const own = now.kind === 'article' && pages && pages.get(now.title);
     edition.href = own || CONTENTS;
-    edition.textContent = own ? 'This article as a text page' : 'Text edition';
+    edition.textContent = own ? messages.articleAsText : messages.textEdition;
   }
 
   // --- Portrait ----------------------------------------------------------------
@@ -177,12 +179,11 @@
   const fullscreen = document.getElementById('fullscreen');
   document.addEventListener('fullscreenchange', () => {
     if (!document.fullscreenElement) {
-      fullscreen.textContent = 'Full screen';
+      fullscreen.textContent = messages.fullScreen;
       return;
     }
     const lock = navigator.keyboard && navigator.keyboard.lock;
-    fullscreen.textContent = lock ? 'Leave full screen (or hold Esc)'
-                                  : 'Leave full screen (or Esc)';
+    fullscreen.textContent = lock ? messages.leaveFullScreenHold : messages.leaveFullScreen;
     if (lock) navigator.keyboard.lock(['Escape']).catch(() => {});
   });
 
