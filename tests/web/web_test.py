@@ -366,6 +366,30 @@ class Touch(PageTest):
         self.assertCanvasEqualsShot(self.native_shot("click 40 10 rclick 40 10", args=["S", "N"]),
                                     "long-press")
 
+    def test_a_finger_that_rests_before_lifting_does_not_flick(self):
+        """Ten lines dragged up an article: a lift on the move runs on, a
+        lift after a rest moves the ten lines alone."""
+        self.browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        for rest, flicks in ((0, True), (0.3, False)):
+            with self.subTest(rest=rest):
+                self.open("embed=1&scale=1&args=S+N")
+                self.press("Enter")  # "Begin", an article of more than 100 lines
+                x, y = cell(40, 20)
+                self.browser.touch("touchStart", x, y)
+                for step in range(1, 11):  # 16 px a line at scale 1
+                    self.browser.call("Input.dispatchTouchEvent", type="touchMove",
+                                      touchPoints=[{"x": x, "y": y - 16 * step}])
+                    time.sleep(0.016)
+                time.sleep(rest)
+                self.browser.touch("touchEnd")
+                self.browser.wait_for("Module.page.gesturesDone()")
+                self.settle()
+                sent = self.browser.evaluate("Module.page.gestureKeys.length")
+                if flicks:
+                    self.assertGreater(sent, 10)
+                else:
+                    self.assertEqual(sent, 10)
+
 
 class Install(unittest.TestCase):
     """cmake --install puts the browser build where the installed tool finds it."""

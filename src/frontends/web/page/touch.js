@@ -18,6 +18,7 @@
   const STOP_SPEED = 0.05;      // px/ms: slower than this, a flick has ended
   const TOP_SPEED = 4;          // px/ms: a flick runs on at most this fast
   const KEYS_PER_FRAME = 4;     // no more are sent while the reader catches up
+  const FLICK_WINDOW_MS = 100;  // a flick's speed: how the finger moved this long before the lift
 
   // The keys the gestures sent, in order (for a test to replay them natively).
   const sent = [];
@@ -141,6 +142,19 @@
     if (finger.samples.length > 8) finger.samples.shift();
   }
 
+  // How fast the finger went (px/ms, + down the page's lines) over the
+  // moments just before it lifted: from where it was at the window's start,
+  // the last move before it, to where it lifted. A finger that rested
+  // before lifting went nowhere in that time, so it does not flick.
+  function speedAtLift(samples, liftTime, liftY) {
+    let anchor = samples[0];
+    for (const sample of samples) {
+      if (sample[0] <= liftTime - FLICK_WINDOW_MS) anchor = sample;
+    }
+    const elapsed = Math.max(liftTime - anchor[0], 1);
+    return (anchor[1] - liftY) / elapsed;
+  }
+
   function pointerUp(event, cancelled) {
     if (!finger || finger.id !== event.pointerId) return;
     clearTimeout(finger.timer);
@@ -151,10 +165,7 @@
     if (long) {
       page.mouse(position, 0);
     } else if (moved) {
-      // The speed over the last tenth of a second carries on.
-      const last = samples[samples.length - 1];
-      const first = samples.find((sample) => last[0] - sample[0] <= 100) || last;
-      let speed = last[0] > first[0] ? (first[1] - last[1]) / (last[0] - first[0]) : 0;
+      let speed = speedAtLift(samples, event.timeStamp, event.clientY);
       speed = Math.max(-TOP_SPEED, Math.min(TOP_SPEED, speed));
       if (!cancelled && Math.abs(speed) >= STOP_SPEED * 4) {
         flick = { speed, time: performance.now(), rest: 0 };
