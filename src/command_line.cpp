@@ -109,6 +109,23 @@ const Option kOptions[] = {
      [](CommandLine& line, const std::string& value) {
        line.machine.seed = static_cast<uint32_t>(NumberIn("--seed", value, 0, 0xFFFFFFFFll));
      }},
+    {"--entry", "=N",
+     "start at menu entry N (1-100) once the start-up questions are answered: an article, a "
+     "picture, a submenu or the appearance editor opens as Enter opens it; any other entry is "
+     "highlighted in its menu. No title picture is shown",
+     [](CommandLine& line, const std::string& value) {
+       line.start.entry = static_cast<int>(NumberIn("--entry", value, 1, 100));
+     }},
+    {"--line", "=N", "with --entry: the article opens with line N (1-32767) at its top",
+     [](CommandLine& line, const std::string& value) {
+       line.start.line = static_cast<int>(NumberIn("--line", value, 1, 32767));
+     }},
+    {"--menu", "=G",
+     "start in menu G (1-100), with --entry its bar on that entry, as --entry does but opening "
+     "nothing",
+     [](CommandLine& line, const std::string& value) {
+       line.start.menu = static_cast<int>(NumberIn("--menu", value, 1, 100));
+     }},
     {"--script", "=FILE", "headless input script ('-' = standard input)",
      [](CommandLine& line, const std::string& value) {
        line.frontend_options.script = value;

@@ -7,12 +7,14 @@
 
 #include "frontends/frontends.h"
 #include "platform/machine.h"
+#include "shell/reader.h"
 
 struct CommandLine {
   std::vector<std::string> dos_parameters;
   platform::FrontendChoice frontend = platform::FrontendChoice::Auto;
   platform::MachineOptions machine;
   platform::FrontendOptions frontend_options;
+  StartPlace start;
   bool script_given = false;
   bool issue_given = false;
   bool help = false;

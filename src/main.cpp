@@ -142,5 +142,5 @@ int main(int argc, char** argv) {
                           platform::ShownName(line.machine.issue_dir, platform::Quoting::Always) +
                           " holds neither DAT\\ nor GFX\\; no article or picture will open");
   }
-  platform::ExitProgram(RunReader(line.dos_parameters));
+  platform::ExitProgram(RunReader(line.dos_parameters, line.start));
 }

@@ -106,13 +106,8 @@ std::string EntryTitle(int index) {
 }
 
 std::string GroupTitle(int group) {
-  for (int i = 1; i <= CatalogueScanned && group != 1; ++i) {
-    const MenuEntry& entry = MenuCatalogue[i];
-    if (entry.Kind == KindGroup && TargetNumber(entry) == group) {
-      return EntryTitle(i);
-    }
-  }
-  return kIssueTitle;
+  int opener = GroupOpener(group);
+  return opener ? EntryTitle(opener) : kIssueTitle;
 }
 
 std::vector<MenuNode> MenuTree() {

@@ -23,4 +23,8 @@ namespace platform::internal {
   if (Frontend* frontend = ActiveFrontend()) frontend->Bell();
 }
 
+[[gnu::noinline]] void FrontendShowPlace(const ShownPlace& place) {
+  if (Frontend* frontend = ActiveFrontend()) frontend->ShowPlace(place);
+}
+
 }  // namespace platform::internal

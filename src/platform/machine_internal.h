@@ -25,6 +25,7 @@ bool FrontendHasPointer();
 bool FrontendOwnsTerminal();
 int FrontendQuitExitCode();
 void FrontendBell();
+void FrontendShowPlace(const ShownPlace& place);
 bool VirtualClock();
 
 // Each piece sets itself to its power-on state.
@@ -39,6 +40,7 @@ void ResetRandom(uint32_t seed);
 void ResetFiles();
 void ResetPrinter();
 void ClosePrinter();  // flushes and waits for a printer command
+void ResetPlace();    // the next place is passed on whatever it is
 void ResetPresent();  // the next present is made whatever the display shows
 // When the presented display next changes by itself (a blink edge that the
 // frontend draws); UINT64_MAX when it never does.

@@ -16,26 +16,6 @@ bool NamesEntry(const Bookmark& slot) {
          MenuCatalogue[slot.EntryIndex].Group != 0;
 }
 
-void OpenBookmarkedArticle(const Bookmark& slot) {
-  const MenuEntry& entry = MenuCatalogue[slot.EntryIndex];
-  CountedString<255> path;
-  path.Assign(entry.Target.View());
-  uint8_t print_allowed = 1;
-  switch (entry.Kind) {
-    case KindArticle:
-      break;
-    case KindArticleSuffixed:
-      path.Append('1');
-      break;
-    case KindArticleNoPrint:
-      print_allowed = 0;
-      break;
-    default:
-      return;
-  }
-  OpenArticle(path, slot.EntryIndex, print_allowed, slot.TopLine);
-}
-
 }  // namespace
 
 void BookmarkJump(int slot_number, uint8_t& group, int& position) {
@@ -44,7 +24,7 @@ void BookmarkJump(int slot_number, uint8_t& group, int& position) {
   if (!NamesEntry(slot)) return;
   group = MenuCatalogue[slot.EntryIndex].Group;
   CurrentGroup = group;
-  OpenBookmarkedArticle(slot);
+  OpenEntryArticle(slot.EntryIndex, slot.TopLine);
   position = PositionOfEntry(group, slot.EntryIndex);
   if (position == 0) position = GroupChoice[group];
   DrawTitleBar();

@@ -26,3 +26,6 @@ constexpr int MenuResultIndex(int32_t result) {
 }
 
 int32_t RunMenu(uint8_t group);
+// The group's box with its bar on its remembered line, as RunMenu first
+// draws it, over whatever the screen shows.
+void DrawMenuBox(uint8_t group);

@@ -6,6 +6,7 @@
 #include "mouse/mouse.h"
 #include "platform/keyboard.h"
 #include "screen/frame.h"
+#include "screen/place.h"
 
 namespace {
 
@@ -83,28 +84,17 @@ void ToggleMenuBar(int position) {
                   static_cast<uint8_t>(MenuBox.BoxRight - 2));
 }
 
-int EntryAtPosition(uint8_t group, int position) {
-  int count = 0;
-  for (int index = 1; index <= CatalogueScanned; ++index) {
-    if (MenuCatalogue[index].Group == group && ++count == position) return index;
-  }
-  return 0;
-}
-
-int PositionOfEntry(uint8_t group, int index) {
-  int count = 0;
-  for (int i = 1; i <= index && i <= CatalogueScanned; ++i) {
-    if (MenuCatalogue[i].Group == group) ++count;
-  }
-  return count;
+void DrawMenuBox(uint8_t group) {
+  LayoutMenuBox(group);
+  ToggleMenuBar(RememberedPosition(group));
 }
 
 int32_t RunMenu(uint8_t group) {
-  LayoutMenuBox(group);
+  DrawMenuBox(group);
   int position = RememberedPosition(group);
-  ToggleMenuBar(position);
   uint8_t key = NoKey;
   do {
+    TellMenuPlace(group, position, EntryAtPosition(group, position));
     key = platform::KeyPressed() ? platform::ReadKey() : NoKey;
     if (MousePresent) key = PollMouse(key, position);
     if (key == 0) {

@@ -1,7 +1,6 @@
 #include "shell/catalogue.h"
 
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -112,25 +111,4 @@ void FillCatalogue() {
   MenuParent[1] = 0;
   MenuParent[17] = 10;
   MenuParent[18] = 10;
-}
-
-// Decimal text to integer as the DOS run-time library converts it: blanks
-// before the number are skipped, an optional sign, then digits to the end.
-// Anything else, an empty text or a value beyond 32 bits gives 0.
-uint8_t TargetNumber(const MenuEntry& entry) {
-  std::string_view text = entry.Target.View();
-  size_t at = 0;
-  while (at < text.size() && text[at] == ' ') ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-  if (at == text.size()) return 0;
-  int64_t value = 0;
-  for (; at < text.size(); ++at) {
-    if (text[at] < '0' || text[at] > '9') return 0;
-    value = value * 10 + (text[at] - '0');
-    if (value > std::numeric_limits<int32_t>::max() + int64_t{1}) return 0;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max()) return 0;
-  return static_cast<uint8_t>(value & 0xFF);
 }

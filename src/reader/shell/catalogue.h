@@ -7,6 +7,3 @@
 
 // Clears and fills MenuCatalogue, MenuParent and GroupChoice.
 void FillCatalogue();
-// Target as a number: leading blanks skipped, invalid text gives 0; the low
-// 8 bits are used.
-uint8_t TargetNumber(const MenuEntry& entry);

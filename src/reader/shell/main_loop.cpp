@@ -4,6 +4,7 @@
 #include "picture/picture.h"
 #include "platform/bios_video.h"
 #include "screen/frame.h"
+#include "screen/place.h"
 #include "screen/pointer_guard.h"
 #include "shell/catalogue.h"
 #include "shell/named_pictures.h"
@@ -21,16 +22,8 @@ void Redraw() {
   DrawBackdrop();
 }
 
-void OpenEntryArticle(int index, std::string_view suffix, uint8_t print_allowed) {
-  const MenuEntry& entry = MenuCatalogue[index];
-  CountedString<255> path;
-  path.Assign(entry.Target.View());
-  for (char ch : suffix) path.Append(static_cast<uint8_t>(ch));
-  OpenArticle(path, static_cast<uint8_t>(index), print_allowed, 1);
-  Redraw();
-}
-
-void ShowPictureFile(std::string_view file_name) {
+void ShowPictureFile(int index, std::string_view file_name) {
+  TellPicturePlace(static_cast<uint8_t>(index), false);
   CountedString<255> file;
   file.Assign(file_name);
   ShowPicture(file, InColour());
@@ -38,13 +31,14 @@ void ShowPictureFile(std::string_view file_name) {
 
 // The pointer is off while a picture is up; the text screen is rebuilt
 // whether or not one was shown.
-void ShowPictures(const MenuEntry& entry, bool series) {
+void ShowPictures(int index, bool series) {
+  const MenuEntry& entry = MenuCatalogue[index];
   {
     PointerHidden hidden;
     if (VgaPictures == kPicturesShown) {
-      ShowPictureFile(entry.Target.View());
+      ShowPictureFile(index, entry.Target.View());
       if (series) {
-        for (const char* next : SeriesPictures) ShowPictureFile(next);
+        for (const char* next : SeriesPictures) ShowPictureFile(index, next);
       }
     }
     platform::SetVideoMode(platform::kTextMode);
@@ -55,18 +49,26 @@ void ShowPictures(const MenuEntry& entry, bool series) {
 
 }  // namespace
 
+void OpenArticleEntryAt(int index, int32_t start_line) {
+  OpenEntryArticle(index, start_line);
+  Redraw();
+}
+
 void CarryOutEntry(int index) {
   if (index < 1 || index > CatalogueSize) return;
   const MenuEntry& entry = MenuCatalogue[index];
   switch (entry.Kind) {
     case KindArticle:
-      OpenEntryArticle(index, "", 1);
+      OpenArticleEntryAt(index, 1);
       break;
     case KindEnd:
       QuitRequested = true;
       break;
     case KindAppearanceEditor:
-      if (DisplayScheme == kColourDisplay) RunAppearanceEditor();
+      if (DisplayScheme == kColourDisplay) {
+        TellEditorPlace(static_cast<uint8_t>(index));
+        RunAppearanceEditor();
+      }
       Redraw();
       break;
     case KindLoadSettings:
@@ -77,10 +79,10 @@ void CarryOutEntry(int index) {
       SaveSettings();
       break;
     case KindPicture:
-      ShowPictures(entry, false);
+      ShowPictures(index, false);
       break;
     case KindArticleSuffixed:
-      OpenEntryArticle(index, "1", 1);
+      OpenArticleEntryAt(index, 1);
       break;
     case KindGroup:
       CurrentGroup = TargetNumber(entry);
@@ -99,10 +101,10 @@ void CarryOutEntry(int index) {
       Redraw();
       break;
     case KindArticleNoPrint:
-      OpenEntryArticle(index, "", 0);
+      OpenArticleEntryAt(index, 1);
       break;
     case KindPictureSeries:
-      ShowPictures(entry, true);
+      ShowPictures(index, true);
       break;
     default:
       break;

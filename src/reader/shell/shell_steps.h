@@ -8,8 +8,14 @@
 // write ten empty slots over the user's bookmarks.
 inline bool BookmarksLoaded = false;
 
-// Start-up up to the first menu screen.
-void StartUp(const std::vector<std::string>& dos_parameters);
+struct StartPlace;
+
+// Start-up up to the first menu screen; a run that goes straight to a
+// place of its own (a link into the issue, a reload) skips the title
+// picture on the way.
+void StartUp(const std::vector<std::string>& dos_parameters, bool title_picture = true);
+// After start-up: the start place (reader.h) opened or highlighted.
+void GoToStartPlace(const StartPlace& start);
 // The questions or the switches settle DisplayScheme and VgaPictures when
 // the settings file did not.
 void SettleSchemeAndPictures(const std::vector<std::string>& dos_parameters);
@@ -17,6 +23,9 @@ void SettleSchemeAndPictures(const std::vector<std::string>& dos_parameters);
 void RunMainLoop();
 // Carries out the entry chosen with Enter.
 void CarryOutEntry(int index);
+// An article entry opened at a line of its own, then the menu's screen
+// drawn again, as CarryOutEntry does after an article.
+void OpenArticleEntryAt(int index, int32_t start_line);
 // Restores the screen and saves the bookmarks; safe from any point of the
 // run (it is also the platform's quit hook).
 void ShutDown();

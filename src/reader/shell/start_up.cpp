@@ -11,6 +11,7 @@
 #include "platform/printer.h"
 #include "platform/random.h"
 #include "screen/frame.h"
+#include "screen/place.h"
 #include "shell/bookmarks.h"
 #include "shell/catalogue.h"
 #include "shell/named_pictures.h"
@@ -28,9 +29,10 @@ const char* TitlePicture(uint32_t draw) {
   return TitlePictures[std::size(TitlePictures) - 1].File;
 }
 
-void ShowTitlePicture() {
+void ShowTitlePicture(bool shown) {
   uint32_t draw = platform::Random(100) + 1;
-  if (VgaPictures != kPicturesShown) return;
+  if (VgaPictures != kPicturesShown || !shown) return;
+  TellPicturePlace(0, false);
   CountedString<255> file;
   file.Assign(TitlePicture(draw));
   ShowPicture(file, InColour());
@@ -55,7 +57,7 @@ void ProbeAdapter() {
 
 }  // namespace
 
-void StartUp(const std::vector<std::string>& dos_parameters) {
+void StartUp(const std::vector<std::string>& dos_parameters, bool title_picture) {
   platform::PrinterOpen();
   FillScrambleTable();
   platform::Randomize();
@@ -64,7 +66,7 @@ void StartUp(const std::vector<std::string>& dos_parameters) {
   platform::SetBreakCheck(false);
   LoadBookmarks();
   BookmarksLoaded = true;
-  ShowTitlePicture();
+  ShowTitlePicture(title_picture);
   platform::SetVideoMode(platform::kTextMode);
   HideCursor();
   platform::ConsoleClearScreen();

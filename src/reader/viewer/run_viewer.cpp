@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "screen/frame.h"
+#include "screen/place.h"
 #include "screen/pointer_guard.h"
 #include "viewer/article.h"
 #include "viewer/status_line.h"
@@ -131,6 +132,7 @@ void RightButton(Viewer& viewer, uint8_t& command) {
 void ShowArticlePicture(const Viewer& viewer) {
   {
     PointerHidden hidden;
+    TellPicturePlace(viewer.EntryIndex, true);
     CountedString<255> file_name;
     file_name.Assign(viewer.PicturePath.View());
     ShowPicture(file_name, InColour());
@@ -159,6 +161,7 @@ void RunViewer(int16_t top_line, const CountedString<60>& title,
   RenderPage(viewer.TopLine);
 
   for (;;) {
+    TellArticlePlace(viewer.EntryIndex, viewer.TopLine);
     uint8_t command = platform::KeyPressed() ? platform::ReadKey() : NoKey;
     if (command == 0) {
       ExtendedKey(viewer, platform::ReadKey());

@@ -1,6 +1,7 @@
 // The frontend boundary: the whole of what a frontend (headless, terminal,
-// window) knows of the emulated PC. It is shown a finished display, asked for
-// the next input event, and told to ring the bell. Nothing else crosses.
+// window, web) knows of the emulated PC. It is shown a finished display,
+// asked for the next input event, told to ring the bell, and told where the
+// program is. Nothing else crosses.
 #pragma once
 
 #include <algorithm>
@@ -74,6 +75,23 @@ struct DisplayCopy {
   }
 };
 
+// Where the program is, as its user would name it, whenever that changes:
+// the menu and its highlighted entry, the article and its top line, the
+// picture, the appearance editor.
+struct ShownPlace {
+  enum class Kind : uint8_t { None, Menu, Article, Picture, Editor };
+  Kind kind = Kind::None;
+  int level = 0;     // 1 the top menu, one deeper for each menu, article, picture entered
+  int menu = 0;      // the menu's number: shown, or the one the entry belongs to
+  int entry = 0;     // the highlighted one in a menu, else the one opened; 0 none
+  int position = 0;  // a menu's highlighted line, from 1
+  int line = 0;      // an article's top line
+  // UTF-8: the entry's title and the menu's own name (empty for the top
+  // menu). Valid for the call.
+  std::string_view title;
+  std::string_view menu_title;
+};
+
 // The PC speaker's beep that every frontend's bell sounds: the BIOS sets
 // timer divisor 533h, 1193182 Hz / 1331 = 896 Hz.
 constexpr int kBellFrequencyHz = 896;
@@ -131,6 +149,9 @@ class Frontend {
   // them) returns once the file is there or known to be missing. A file
   // that cannot be had is then missing, as on a disk without it.
   virtual void PrepareFile(std::string_view /*dos_path*/) {}
+  // Where the program is now, whenever that changes: for a frontend that
+  // keeps it or says it (a page's address and its text for screen readers).
+  virtual void ShowPlace(const ShownPlace& /*place*/) {}
 };
 
 // The shorter of two waits in milliseconds, a negative one being no
