@@ -27,4 +27,8 @@ namespace platform::internal {
   if (Frontend* frontend = ActiveFrontend()) frontend->ShowPlace(place);
 }
 
+[[gnu::noinline]] void FrontendShowNotice(ShownNotice notice, int number) {
+  if (Frontend* frontend = ActiveFrontend()) frontend->ShowNotice(notice, number);
+}
+
 }  // namespace platform::internal

@@ -26,6 +26,7 @@ bool FrontendOwnsTerminal();
 int FrontendQuitExitCode();
 void FrontendBell();
 void FrontendShowPlace(const ShownPlace& place);
+void FrontendShowNotice(ShownNotice notice, int number);
 bool VirtualClock();
 
 // Each piece sets itself to its power-on state.

@@ -24,7 +24,10 @@ bool SamePlace(const Place& a, const Place& b) {
          a.menu_title == b.menu_title;
 }
 
+// The frontend's kinds are the program's, in the same order.
 static_assert(static_cast<int>(ShownPlace::Kind::Editor) == static_cast<int>(Place::Kind::Editor));
+static_assert(static_cast<int>(ShownNotice::PrintRefused) ==
+              static_cast<int>(Notice::PrintRefused));
 
 }  // namespace
 
@@ -36,7 +39,6 @@ void ShowPlace(const Place& place) {
   kept.place.title = kept.title;
   kept.place.menu_title = kept.menu_title;
   kept.told = true;
-  // The frontend's kinds are the program's, in the same order.
   ShownPlace shown;
   shown.kind = static_cast<ShownPlace::Kind>(place.kind);
   shown.level = place.level;
@@ -49,6 +51,10 @@ void ShowPlace(const Place& place) {
   shown.title = title;
   shown.menu_title = menu_title;
   internal::FrontendShowPlace(shown);
+}
+
+void ShowNotice(Notice notice, int number) {
+  internal::FrontendShowNotice(static_cast<ShownNotice>(notice), number);
 }
 
 namespace internal {

@@ -37,6 +37,11 @@ void zara10_page_file(const char* dos_path);
 // What the text screen says (web_screen_text.h), when that changed.
 void zara10_page_screen(const char* lines, const uint8_t* attributes, int graphics, int cursor_row,
                         int cursor_column, int pointer);
+// Where the reader is (frontend.h's ShownPlace, its titles as UTF-8), and
+// what it has just done (ShownNotice).
+void zara10_page_place(int kind, int level, int menu, int entry, int position, int line,
+                       const char* title, const char* menu_title);
+void zara10_page_notice(int notice, int number);
 }
 
 namespace platform {
@@ -92,6 +97,14 @@ class WebFrontend : public Frontend {
   }
 
   void Bell() override { zara10_page_bell(kBellFrequencyHz, kBellDurationMs); }
+  void ShowPlace(const ShownPlace& place) override {
+    std::string title(place.title), menu_title(place.menu_title);
+    zara10_page_place(static_cast<int>(place.kind), place.level, place.menu, place.entry,
+                      place.position, place.line, title.c_str(), menu_title.c_str());
+  }
+  void ShowNotice(ShownNotice notice, int number) override {
+    zara10_page_notice(static_cast<int>(notice), number);
+  }
   bool HasPointer() const override { return true; }
   void PrepareFile(std::string_view dos_path) override {
     std::string path(dos_path);

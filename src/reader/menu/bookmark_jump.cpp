@@ -3,6 +3,7 @@
 #include "common/state.h"
 #include "menu/menu.h"
 #include "menu/menu_internal.h"
+#include "platform/place.h"
 #include "screen/frame.h"
 #include "viewer/viewer.h"
 
@@ -22,6 +23,7 @@ void BookmarkJump(int slot_number, uint8_t& group, int& position) {
   // A copy: the article viewer may set this very slot while it is open.
   const Bookmark slot = Bookmarks[slot_number];
   if (!NamesEntry(slot)) return;
+  platform::ShowNotice(platform::Notice::BookmarkOpened, slot_number);
   group = MenuCatalogue[slot.EntryIndex].Group;
   CurrentGroup = group;
   OpenEntryArticle(slot.EntryIndex, slot.TopLine);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/dos_file.h"
+#include "platform/place.h"
 #include "platform/printer.h"
 #include "viewer/article.h"
 #include "viewer/viewer.h"
@@ -13,6 +14,10 @@ void PrintArticle() {
     platform::PrinterWrite(bytes);
     // A device error ends the printout after this line, silently; taking
     // the code clears it for the rest of the program.
-    if (platform::TakeIoResult() != 0) return;
+    if (platform::TakeIoResult() != 0) {
+      platform::ShowNotice(platform::Notice::PrintStopped);
+      return;
+    }
   }
+  platform::ShowNotice(platform::Notice::Printed);
 }

@@ -4,6 +4,7 @@
 #include "picture/picture.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/place.h"
 #include "screen/frame.h"
 #include "screen/place.h"
 #include "screen/pointer_guard.h"
@@ -42,6 +43,7 @@ void SetBookmark(const Viewer& viewer, int number) {
   Bookmark& slot = Bookmarks[number];
   slot.EntryIndex = viewer.EntryIndex;
   slot.TopLine = viewer.TopLine;
+  platform::ShowNotice(platform::Notice::BookmarkSet, number);
 }
 
 void ExtendedKey(Viewer& viewer, uint8_t scan) {
@@ -174,6 +176,7 @@ void RunViewer(int16_t top_line, const CountedString<60>& title,
         PrintArticle();
       } else {
         RingBell();
+        platform::ShowNotice(platform::Notice::PrintRefused);
       }
     }
     if (MousePresent) {

@@ -19,6 +19,15 @@ mergeInto(LibraryManager.library, {
       graphics: graphics !== 0, cursorRow, cursorColumn, pointer: pointer !== 0,
     });
   },
+  zara10_page_place: function (kind, level, menu, entry, position, line, title, menuTitle) {
+    const KINDS = ['none', 'menu', 'article', 'picture', 'editor'];
+    Module['page'].place({ kind: KINDS[kind] || 'none', level, menu, entry, position, line,
+                           title: UTF8ToString(title), menuTitle: UTF8ToString(menuTitle) });
+  },
+  zara10_page_notice: function (notice, number) {
+    const NOTICES = ['bookmarkSet', 'bookmarkOpened', 'printed', 'printStopped', 'printRefused'];
+    Module['page'].tellNotice(NOTICES[notice], number);
+  },
   // Both suspend the reader (Asyncify) until the page calls wakeUp.
   zara10_page_wait: function (timeoutMs) {
     return Asyncify.handleSleep(function (wakeUp) {

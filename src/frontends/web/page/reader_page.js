@@ -38,8 +38,9 @@
   // firstPresent: when the first screen was drawn, in ms from navigation
   // start; checkpoints: saves made at a hide; prefetched: the whole issue is
   // here.
+  // place: where the reader is (its last report).
   const state = { waiting: false, waits: 0, ended: null, firstPresent: null, checkpoints: 0,
-                  prefetched: false, storage: null };
+                  prefetched: false, storage: null, place: null };
 
   if (embed) document.body.classList.add('embed');
 
@@ -53,6 +54,8 @@
       const value = query.get(name);
       if (value !== null) args.push('--' + name + '=' + value);
     }
+    // Where the address says to start (address.js).
+    if (Module['address']) args.push(...Module['address'].startArguments());
     args.push('--issue=' + ISSUE);
     return args;
   }
@@ -220,6 +223,22 @@
   function onScreen(listener) {
     screenReaders.push(listener);
     if (lastScreen) listener(lastScreen);
+  }
+
+  // --- Where the reader is, and what it has just done --------------------
+
+  // For the page's parts that follow it (address.js, screen_mirror.js): a
+  // place ({kind, level, menu, entry, position, line, title, menuTitle})
+  // each time it changes, and a notice ('bookmarkSet', 'printed' ...) each
+  // time the reader gives one.
+  const placeListeners = [];
+  const noticeListeners = [];
+  function place(now) {
+    state.place = now;
+    for (const listener of placeListeners) listener(now);
+  }
+  function tellNotice(kind, number) {
+    for (const listener of noticeListeners) listener(kind, number);
   }
 
   // --- The bell ----------------------------------------------------------
@@ -460,7 +479,9 @@
 
   Module['page'] = { configure, present, bell, sleep, yieldTurn, fileWaitNeeded, prepareFile,
                      state, screen, onScreen, sendKey, mouse, pointerPosition, unlockAudio,
-                     afterFirstScreen, isRunning: () => running };
+                     afterFirstScreen, place, tellNotice, isRunning: () => running,
+                     onPlace: (listener) => placeListeners.push(listener),
+                     onNotice: (listener) => noticeListeners.push(listener) };
   Module['noInitialRun'] = true;
   Module['printErr'] = report;
   Module['onExit'] = ended;

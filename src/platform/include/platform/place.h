@@ -1,8 +1,9 @@
-// Where the program is, as its user would name it: the menu and its
+// Where the program is, as its user would name it (the menu and its
 // highlighted entry, the article and its top line, the picture, the
-// editor. A program tells the machine each time that changes; the machine
+// editor), and what it has just done that the screen does not show (a
+// bookmark set, a printout). A program tells the machine; the machine
 // passes it on to a frontend that can keep or say it (a page's address and
-// its text for screen readers), its titles as UTF-8. Nothing comes back.
+// its text for screen readers), titles as UTF-8. Nothing comes back.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +33,14 @@ struct Place {
 // Tells the machine where the program is now; the same place told twice
 // is passed on once.
 void ShowPlace(const Place& place);
+
+enum class Notice : uint8_t {
+  BookmarkSet,     // number: the slot
+  BookmarkOpened,  // number: the slot
+  Printed,         // the whole article went to the printer
+  PrintStopped,    // the printer failed part of the way
+  PrintRefused,    // printing is not allowed here (the bell rang)
+};
+void ShowNotice(Notice notice, int number = 0);
 
 }  // namespace platform

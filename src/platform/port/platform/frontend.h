@@ -92,6 +92,15 @@ struct ShownPlace {
   std::string_view menu_title;
 };
 
+// What the program has just done that its screen does not show.
+enum class ShownNotice : uint8_t {
+  BookmarkSet,     // number: the slot, 1-10
+  BookmarkOpened,  // number: the slot, 1-10
+  Printed,         // the whole article went to the printer
+  PrintStopped,    // the printer failed part of the way
+  PrintRefused,    // printing is not allowed here (the bell rings as well)
+};
+
 // The PC speaker's beep that every frontend's bell sounds: the BIOS sets
 // timer divisor 533h, 1193182 Hz / 1331 = 896 Hz.
 constexpr int kBellFrequencyHz = 896;
@@ -152,6 +161,8 @@ class Frontend {
   // Where the program is now, whenever that changes: for a frontend that
   // keeps it or says it (a page's address and its text for screen readers).
   virtual void ShowPlace(const ShownPlace& /*place*/) {}
+  // What the program has just done, for a frontend that says it.
+  virtual void ShowNotice(ShownNotice /*notice*/, int /*number*/) {}
 };
 
 // The shorter of two waits in milliseconds, a negative one being no
