@@ -307,12 +307,12 @@ class ScreenReader(PageTest):
     def test_the_menu_bar_and_the_article_lines(self):
         self.open("args=S+N")
         self.assertEqual(self.browser.evaluate("document.getElementById('mirror').lang"), "hu")
+        # The menu by its name as it is entered, then the bar's moves.
         self.assertIn("Kvarn Ultra X.: Begin, 1 / 12", self.tree_text())
         self.press("ArrowDown")
-        self.assertIn("Kvarn Ultra X.: A zárt osztály mostani névsora, 2 / 12", self.tree_text())
+        self.assertIn("A zárt osztály mostani névsora, 2 / 12", self.tree_text())
         self.press("ArrowDown")
-        self.assertIn("Kvarn Ultra X.: Unaloműző: \"rövidke\" elbeszélések, 3 / 12",
-                      self.tree_text())
+        self.assertIn("Unaloműző: \"rövidke\" elbeszélések, 3 / 12", self.tree_text())
         self.press("ArrowUp")
         self.press("ArrowUp")
         self.press("Enter")
@@ -338,7 +338,81 @@ class ScreenReader(PageTest):
         self.assertIn("Mono vagy Színes mód? M: Mono, S: Színes", self.tree_text())
         self.type("SV")
         self.browser.wait_for("Module.page.shownNow.kind === 'picture'")
-        self.assertRegex(self.browser.evaluate("Module.page.shownNow.title"), r"^Kép: \w+\.PCX$")
+        self.assertEqual(self.browser.evaluate("Module.page.shownNow.title"), "Címkép")
+
+    def live(self):
+        return self.browser.evaluate("document.getElementById('mirror-live').textContent")
+
+    def test_what_the_reader_does_is_said(self):
+        """The live region says, in Hungarian, what the screen does not
+        show or shows only to the eye."""
+        self.open("args=S+V#menu=1")  # a start place: no title picture
+        steps = [
+            # A submenu by its name, a picture by its entry.
+            (["ArrowDown"] * 3 + ["Enter"], "Piktúrák: a szokásos: Brumo : Combat Zone 1, 1 / 6"),
+            (["Enter"], "Kép: Brumo : Combat Zone 1"),
+            (["Escape", "Escape"], "Kvarn Ultra X.: Piktúrák: a szokásos, 4 / 12"),
+            # An article that may not be printed, then one that may.
+            (["ArrowUp", "Enter", "Enter", "p"], "Ez a cikk nem nyomtatható"),
+            (["Escape", "Escape", "ArrowUp", "ArrowUp", "Enter", "p"], "A cikk kinyomtatva"),
+            (["2"], "2. könyvjelző beállítva"),
+            (["2"], "2. könyvjelző beállítva"),
+            # The picture of an article by the article's entry.
+            (["Escape"] + ["ArrowDown"] * 8 + ["Enter", "Enter", "k"],
+             "Kép: A gnómokról - Velund"),
+            (["Escape", "Escape", "Escape", "2"], "2. könyvjelző megnyitva\nBegin\n"),
+            (["Escape", "Escape"], "Az olvasóprogram véget ért."),
+        ]
+        for keys, said in steps:
+            for key in keys:
+                self.press(key, code="Key" + key.upper() if len(key) == 1 and key.isalpha()
+                           else "Digit" + key if key.isdigit() else None)
+            self.assertTrue(self.live().rstrip("\u00a0").startswith(said),
+                            "%s: %r" % (keys, self.live()))
+
+    def test_the_colour_editors_marks(self):
+        self.open("args=S+N#entry=87")
+        self.press("Enter")  # "Egy karakter": the character picker
+        for key, said in (("ArrowRight", "Karakter 1: ☺, világoslila, fekete alapon"),
+                          ("ArrowDown", "Karakter 33: !, türkiz, fekete alapon"),
+                          ("Enter", "Háttérszín, 1 / 15"), ("Enter", "Szín 0: fekete"),
+                          ("ArrowDown", "Szín 1: kék")):
+            self.press(key)
+            self.assertEqual(self.live(), said)
+
+    def test_a_swipe_or_a_wheel_turn_says_all_its_lines(self):
+        """Ten lines brought into view at once are said at once, as the
+        native reader shows them after ten Down keys."""
+        screen = os.path.join(self.work, "ten-down.txt")
+        native_run(fresh_issue(os.path.join(self.work, "ten")),
+                   "Enter %s screen '%s'" % ("Down " * 10, screen), args=["S", "N"])
+        with open(screen, encoding="utf-8") as f:
+            rows = f.read().split("\n")
+        new = [" ".join(row.split()) for row in rows[14:24]]
+        expected = "\n".join(line for line in new if line)
+        self.browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        try:
+            for how in ("swipe", "wheel"):
+                with self.subTest(how=how):
+                    self.open("embed=1&scale=1&args=S+N")
+                    self.press("Enter")
+                    if how == "swipe":
+                        self.browser.touch("touchStart", 300, 320)
+                        for step in range(1, 11):
+                            self.browser.call("Input.dispatchTouchEvent", type="touchMove",
+                                              touchPoints=[{"x": 300, "y": 320 - 16 * step}])
+                            time.sleep(0.016)
+                        time.sleep(0.3)  # rests: no flick
+                        self.browser.touch("touchEnd")
+                    else:
+                        self.browser.call("Input.dispatchMouseEvent", type="mouseWheel", x=300,
+                                          y=200, deltaX=0, deltaY=1000 / 3)
+                    self.browser.wait_for("Module.page.gesturesDone()")
+                    self.settle()
+                    said = self.live()
+                    self.assertTrue(said.startswith(expected + "\nSor 11, "), said)
+        finally:
+            self.browser.call("Emulation.setTouchEmulationEnabled", enabled=False)
 
     def test_axe_finds_nothing_on_the_reader_page(self):
         self.open("args=S+N")

@@ -240,8 +240,11 @@ class Saves(PageTest):
         first = native_run(issue, "Up Up Enter Enter Down Enter Down Down Down Enter",
                            args=["S", "N"])
         self.assertEqual(first.returncode, 0, first.stderr)
-        # Without switches: the settings file decides, no questions.
-        self.assertCanvasEqualsShot(self.shot_in(issue, "", []), "saved-settings")
+        # Without switches: the settings file decides, no questions, and the
+        # reload comes back to the entry it was on.
+        self.assertEqual(self.browser.evaluate("location.hash"), "#menu=10&entry=89")
+        self.assertCanvasEqualsShot(self.shot_in(issue, "", [], ["--menu=10", "--entry=89"]),
+                                    "saved-settings")
 
     def shot_in(self, issue, script, args, options=()):
         shot = os.path.join(self.work, "shot-in.png")

@@ -461,6 +461,7 @@
   function ended(code) {
     running = false;
     state.ended = code;
+    tellNotice('ended', code);
     notice.textContent = '';
     advice.textContent = '';
     if (code === 0) {

@@ -1,10 +1,12 @@
 // What the screen says, as text for a screen reader: a visually hidden,
 // live copy in Hungarian of the text screen the canvas shows. It is read
 // off the screen itself (the lines and their attributes that the frontend
-// hands over, web_screen_text.h) and off the files the reader opens, as a
-// person reads the screen: a question where the cursor waits, the bar in a
-// box (a menu, the appearance editor's list), an article under its title
-// bar with the position on its last line, a picture by its file's name.
+// hands over, web_screen_text.h) as a person reads the screen: a question
+// where the cursor waits, the bar in a box (a menu, the appearance
+// editor's list), the editor's blinking mark, an article under its title
+// bar with the position on its last line. Where the reader is (its place)
+// names the menu entered and the picture shown, by their entries; what it
+// has just done (a bookmark, a printout) and its end are said too.
 'use strict';
 
 (function () {
@@ -15,16 +17,21 @@
   const heading = document.getElementById('mirror-title');
   const body = document.getElementById('mirror-lines');
 
-  // The picture the reader opened last ("GFX\HOBBIT.PCX" as "HOBBIT.PCX").
-  let picture = '';
-  // The file system exists once the module has begun to run.
-  Module['preRun'] = [].concat(Module['preRun'] || [], [() => {
-    const open = FS.open;
-    FS.open = function (path, ...rest) {
-      if (typeof path === 'string' && /\.pcx$/i.test(path)) picture = path.split('/').pop();
-      return open.call(FS, path, ...rest);
-    };
-  }]);
+  // What the reader says besides its screen, in the screen's Hungarian.
+  const SAY = {
+    bookmarkSet: (slot) => slot + '. könyvjelző beállítva',
+    bookmarkOpened: (slot) => slot + '. könyvjelző megnyitva',
+    printed: () => 'A cikk kinyomtatva',
+    printStopped: () => 'A nyomtatás megszakadt: a nyomtató hibát jelzett',
+    printRefused: () => 'Ez a cikk nem nyomtatható',
+    ended: (code) => code === 0 ? 'Az olvasóprogram véget ért.'
+                                : 'Az olvasóprogram leállt (kilépési kód: ' + code + ').',
+  };
+  // The VGA's sixteen text colours.
+  const COLOURS = ['fekete', 'kék', 'zöld', 'türkiz', 'piros', 'lila', 'barna', 'világosszürke',
+                   'sötétszürke', 'világoskék', 'világoszöld', 'világostürkiz', 'világospiros',
+                   'világoslila', 'sárga', 'fehér'];
+  const place = () => page.state.place || { kind: 'none' };
 
   const clean = (text) => text.replace(/\s+/g, ' ').trim();
   const background = (attribute) => (attribute >> 4) & 7;
@@ -101,9 +108,42 @@
     return { text: line, answers };
   }
 
+  // The appearance editor's blinking mark: a cell of the character grid
+  // (rows 5-12, columns 15-46) whose blink differs from all the others', or
+  // a swatch of the colour grid (rows 14-21, columns 16-35) that blinks.
+  function editorMark(shown, cells) {
+    const blinks = (row, column) => (attributeAt(shown, row - 1, column - 1) & 0x80) !== 0;
+    const on = [], off = [];
+    for (let row = 5; row <= 12; row++) {
+      for (let column = 15; column <= 46; column++) {
+        (blinks(row, column) ? on : off).push([row, column]);
+      }
+    }
+    const odd = on.length === 1 ? on[0] : off.length === 1 ? off[0] : null;
+    if (odd) {
+      const code = (odd[0] - 5) * 32 + odd[1] - 15;
+      const glyph = cells[odd[0] - 1][odd[1] - 1];
+      const attribute = attributeAt(shown, odd[0] - 1, odd[1] - 1);
+      const name = code === 0 ? 'üres' : glyph === ' ' ? 'szóköz' : glyph;
+      return 'Karakter ' + code + ': ' + name + ', ' + COLOURS[attribute & 15] + ', ' +
+             COLOURS[(attribute >> 4) & 7] + ' alapon';
+    }
+    // (No destructuring in for-of: emscripten's optimiser drops it.)
+    for (let row = 14; row <= 21; row++) {
+      for (const block of [16, 26]) {
+        const colour = (block === 16 ? 0 : 8) + row - 14;
+        if (blinks(row, block)) return 'Szín ' + colour + ': ' + COLOURS[colour];
+      }
+    }
+    return null;
+  }
+
   function describe(shown) {
+    const where = place();
     if (shown.graphics) {
-      return { kind: 'picture', title: picture ? 'Kép: ' + picture : 'Kép', lines: [] };
+      const title = where.kind !== 'picture' ? 'Kép' : where.entry ? 'Kép: ' + where.title
+                                                                    : 'Címkép';
+      return { kind: 'picture', title, lines: [] };
     }
     const cells = cellsOf(shown);
     const rows = cells.map((row) => row.join(''));
@@ -121,6 +161,11 @@
       return { kind: 'article', title, position: 'Sor ' + position[1] + ', ' + position[2] + ' %',
                line: Number(position[1]), lines };
     }
+    const mark = where.kind === 'editor' ? editorMark(shown, cells) : null;
+    if (mark) {
+      return { kind: 'menu', title: where.title, choice: mark, place: '',
+               lines: rows.map(clean).filter((line) => line !== '') };
+    }
     // The innermost box with a bar in it: a submenu drawn over its menu.
     const found = boxes(cells).reverse();
     for (const box of found) {
@@ -128,7 +173,11 @@
       if (!bar) continue;
       const choices = choicesAround(cells, box, bar);
       const at = choices.findIndex((choice) => choice.row === bar.row) + 1;
-      return { kind: 'menu', title: clean(rows[0]), choice: bar.text,
+      // A menu is named by the entry that opens it, the top menu by the
+      // issue's title bar, the editor's lists by the editor's entry.
+      const title = where.kind === 'editor' ? where.title
+                  : where.kind === 'menu' && where.menuTitle ? where.menuTitle : clean(rows[0]);
+      return { kind: 'menu', title, choice: bar.text,
                place: at + ' / ' + choices.length, lines: choices.map((choice) => choice.text) };
     }
     return { kind: 'screen', title: clean(rows[0]),
@@ -137,11 +186,15 @@
 
   // --- Saying it -------------------------------------------------------------
 
+  // What was said last: what the next announcement follows on from.
   let before = null;
 
   function announce(now) {
     if (now.kind === 'menu') {
-      return now.title + ': ' + now.choice + ', ' + now.place;
+      // The menu's name when it is entered, then the bar's moves.
+      const choice = now.choice + (now.place ? ', ' + now.place : '');
+      const within = before && before.kind === 'menu' && before.title === now.title;
+      return within ? choice : now.title + ': ' + choice;
     }
     if (now.kind === 'article') {
       // Opened: its title and what shows; scrolled: the lines that came
@@ -165,18 +218,45 @@
     return now.title;
   }
 
+  // The live region says text; the same words said again (a bookmark set
+  // twice) differ by a silent space, so that they are read again.
+  function say(text) {
+    if (live.textContent.replace(/\u00a0$/, '') === text) text += '\u00a0';
+    live.textContent = text;
+  }
+
+  // What the reader has just said besides its screen, said again with the
+  // screen that comes before it next waits for input (a bookmark opens an
+  // article).
+  let aside = null;
+  function sayAside(text) {
+    aside = { text, waits: page.state.waits };
+    say(text);
+  }
+
+  let shownNow = null;
   function show(shown) {
     const now = describe(shown);
-    const said = announce(now);
-    heading.textContent = now.kind === 'menu' ? now.title + ': ' + now.choice + ' (' + now.place + ')'
-                        : now.kind === 'article' ? now.title + ' (' + now.position + ')'
-                        : now.title;
+    shownNow = now;
+    heading.textContent = now.kind === 'menu'
+      ? now.title + ': ' + now.choice + (now.place ? ' (' + now.place + ')' : '')
+      : now.kind === 'article' ? now.title + ' (' + now.position + ')' : now.title;
     body.textContent = now.lines.join('\n');
-    if (live.textContent !== said) live.textContent = said;
     mirror.dataset.kind = now.kind;
-    before = now;
     page.shownNow = now;
+    // A swipe or a wheel turn is said once it has ended: all the lines it
+    // brought, not each step's.
+    if (!page.gesturesDone || page.gesturesDone()) speak();
     for (const listener of describedListeners) listener(now);
+  }
+
+  function speak() {
+    if (!shownNow) return;
+    const said = announce(shownNow);
+    const first = aside && aside.waits === page.state.waits ? aside.text + '\n' : '';
+    aside = null;
+    if (first || live.textContent !== said) say(first + said);
+    before = shownNow;
   }
 
   const describedListeners = [];
@@ -185,4 +265,8 @@
     if (page.shownNow) listener(page.shownNow);
   };
   page.onScreen(show);
+  if (page.onGesturesDone) page.onGesturesDone(speak);
+  page.onNotice((kind, number) => {
+    if (SAY[kind]) sayAside(SAY[kind](number));
+  });
 })();

@@ -25,6 +25,13 @@
   page.gestureKeys = sent;
   let pressing = 0;  // taps whose button is still to go down
   page.gesturesDone = () => pending === 0 && !flick && !drawing && !finger && pressing === 0;
+  // Told each time the gestures have all been carried out (the screen
+  // reader's copy says a swipe's lines then, at once).
+  const doneListeners = [];
+  page.onGesturesDone = (listener) => doneListeners.push(listener);
+  function tellIfDone() {
+    if (page.gesturesDone()) for (const listener of doneListeners) listener();
+  }
 
   let pending = 0;  // whole lines still to send: > 0 down, < 0 up
   let drawing = null;
@@ -46,6 +53,7 @@
       count++;
     }
     if (pending !== 0 || flick) drawing = requestAnimationFrame(step);
+    tellIfDone();
   }
 
   function queueLines(lines) {
@@ -174,6 +182,7 @@
     } else if (!cancelled) {
       press(position, 1, true);
     }
+    tellIfDone();
   }
 
   canvas.addEventListener('pointerdown', pointerDown);
