@@ -5,6 +5,7 @@
 #include <set>
 
 #include "article_text.h"
+#include "command.h"
 #include "file_bytes.h"
 #include "issue_files.h"
 #include "picture_file.h"
@@ -163,8 +164,7 @@ std::string PictureAlt(int index, size_t picture, size_t pictures) {
 }
 
 void WarnLeftOut(const std::string& dos_path, const std::string& why) {
-  std::fprintf(stderr, "zara10-tool: warning: %s: left out: %s\n",
-               platform::ShownName(dos_path).c_str(), why.c_str());
+  Warn(platform::ShownName(dos_path) + ": left out: " + why);
 }
 
 bool LoadArticleText(const std::string& dir, const std::string& dos_path, std::string& text) {
@@ -173,10 +173,9 @@ bool LoadArticleText(const std::string& dir, const std::string& dos_path, std::s
   bool cut = false;
   if (open.fd && ReadArticle(open.fd.get(), text, cut)) {
     if (cut) {
-      std::fprintf(stderr,
-                   "zara10-tool: warning: %s: larger than %u MiB: exported as far as that, as the "
-                   "reader reads it\n",
-                   platform::ShownName(dos_path).c_str(), platform::kMaxTextBytes >> 20);
+      Warn(platform::ShownName(dos_path) + ": larger than " +
+           std::to_string(platform::kMaxTextBytes >> 20) +
+           " MiB: exported as far as that, as the reader reads it");
     }
     return true;
   }
