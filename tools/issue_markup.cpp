@@ -6,6 +6,7 @@
 
 #include "article_text.h"
 #include "command.h"
+#include "common/entry_article.h"
 #include "file_bytes.h"
 #include "issue_files.h"
 #include "picture_file.h"
@@ -18,10 +19,6 @@
 
 namespace tool {
 namespace {
-
-bool IsArticle(uint8_t kind) {
-  return kind == KindArticle || kind == KindArticleNoPrint || kind == KindArticleSuffixed;
-}
 
 // The entries of one group, and beneath each entry that opens a submenu its
 // entries; walked tells the groups already taken, so no circle of groups
@@ -126,11 +123,10 @@ EntryFiles FilesOf(int index) {
   const MenuEntry& entry = MenuCatalogue[index];
   std::string target(entry.Target.View());
   EntryFiles files;
-  if (IsArticle(entry.Kind)) {
-    files.article = entry.Kind == KindArticleSuffixed ? target + "1" : target;
-    CountedString<255> path;
-    path.Assign(files.article);
-    CountedString<20> picture = PictureForArticle(path);
+  EntryArticle article;
+  if (ArticleOfEntry(entry, article)) {
+    files.article = article.Path.View();
+    CountedString<20> picture = PictureForArticle(article.Path);
     if (!picture.Empty()) files.pictures.emplace_back(picture.View());
   } else if (entry.Kind == KindPicture) {
     files.pictures = {target};
