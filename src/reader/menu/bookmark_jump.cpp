@@ -1,4 +1,5 @@
 #include "common/bookmark_table.h"
+#include "common/entry_article.h"
 #include "common/menu_catalogue.h"
 #include "common/state.h"
 #include "menu/menu.h"
@@ -17,6 +18,12 @@ bool NamesEntry(const Bookmark& slot) {
          MenuCatalogue[slot.EntryIndex].Group != 0;
 }
 
+void OpenBookmarkedArticle(const Bookmark& slot) {
+  EntryArticle article;
+  if (!ArticleOfEntry(MenuCatalogue[slot.EntryIndex], article)) return;
+  OpenArticle(article.Path, slot.EntryIndex, article.PrintAllowed, slot.TopLine);
+}
+
 }  // namespace
 
 void BookmarkJump(int slot_number, uint8_t& group, int& position) {
@@ -26,7 +33,7 @@ void BookmarkJump(int slot_number, uint8_t& group, int& position) {
   platform::ShowNotice(platform::Notice::BookmarkOpened, slot_number);
   group = MenuCatalogue[slot.EntryIndex].Group;
   CurrentGroup = group;
-  OpenEntryArticle(slot.EntryIndex, slot.TopLine);
+  OpenBookmarkedArticle(slot);
   position = PositionOfEntry(group, slot.EntryIndex);
   if (position == 0) position = GroupChoice[group];
   DrawTitleBar();

@@ -1,3 +1,4 @@
+#include "common/entry_article.h"
 #include "common/state.h"
 #include "editor/editor.h"
 #include "menu/menu.h"
@@ -50,7 +51,10 @@ void ShowPictures(int index, bool series) {
 }  // namespace
 
 void OpenArticleEntryAt(int index, int32_t start_line) {
-  OpenEntryArticle(index, start_line);
+  EntryArticle article;
+  if (ArticleOfEntry(MenuCatalogue[index], article)) {
+    OpenArticle(article.Path, static_cast<uint8_t>(index), article.PrintAllowed, start_line);
+  }
   Redraw();
 }
 
@@ -59,6 +63,8 @@ void CarryOutEntry(int index) {
   const MenuEntry& entry = MenuCatalogue[index];
   switch (entry.Kind) {
     case KindArticle:
+    case KindArticleSuffixed:
+    case KindArticleNoPrint:
       OpenArticleEntryAt(index, 1);
       break;
     case KindEnd:
@@ -81,9 +87,6 @@ void CarryOutEntry(int index) {
     case KindPicture:
       ShowPictures(index, false);
       break;
-    case KindArticleSuffixed:
-      OpenArticleEntryAt(index, 1);
-      break;
     case KindGroup:
       CurrentGroup = TargetNumber(entry);
       break;
@@ -99,9 +102,6 @@ void CarryOutEntry(int index) {
     case KindDefaults:
       ApplyDefaultScheme();
       Redraw();
-      break;
-    case KindArticleNoPrint:
-      OpenArticleEntryAt(index, 1);
       break;
     case KindPictureSeries:
       ShowPictures(index, true);

@@ -1,3 +1,4 @@
+#include "common/entry_article.h"
 #include "common/menu_catalogue.h"
 #include "common/state.h"
 #include "menu/menu.h"
@@ -63,9 +64,8 @@ void GoToStartPlace(const StartPlace& start) {
   const MenuEntry& entry = MenuCatalogue[start.entry];
   ComeDownTo(entry.Group, PositionOfEntry(entry.Group, start.entry));
   if (!OpensByItself(entry.Kind)) return;
-  bool article = entry.Kind == KindArticle || entry.Kind == KindArticleSuffixed ||
-                 entry.Kind == KindArticleNoPrint;
-  if (article) {
+  EntryArticle article;
+  if (ArticleOfEntry(entry, article)) {
     OpenArticleEntryAt(start.entry, start.line > 1 ? start.line : 1);
   } else {
     CarryOutEntry(start.entry);

@@ -23,25 +23,3 @@ void OpenArticle(const CountedString<255>& path, uint8_t entry_index, uint8_t pr
   RunViewer(top_line, title, picture_path, print_allowed, entry_index);
   FreeArticle();
 }
-
-bool OpenEntryArticle(int index, int32_t start_line) {
-  if (index < 1 || index > CatalogueSize) return false;
-  const MenuEntry& entry = MenuCatalogue[index];
-  CountedString<255> path;
-  path.Assign(entry.Target.View());
-  uint8_t print_allowed = 1;
-  switch (entry.Kind) {
-    case KindArticle:
-      break;
-    case KindArticleSuffixed:
-      path.Append('1');
-      break;
-    case KindArticleNoPrint:
-      print_allowed = 0;
-      break;
-    default:
-      return false;
-  }
-  OpenArticle(path, static_cast<uint8_t>(index), print_allowed, start_line);
-  return true;
-}

@@ -7,9 +7,6 @@
 
 void OpenArticle(const CountedString<255>& path, uint8_t entry_index, uint8_t print_allowed,
                  int32_t start_line);
-// OpenArticle for an article entry of the catalogue, with the path and the
-// print permission its kind gives; false (nothing done) for any other kind.
-bool OpenEntryArticle(int index, int32_t start_line);
 
 // The command loop and its pieces, on the article that is loaded.
 void RunViewer(int16_t top_line, const CountedString<60>& title,
