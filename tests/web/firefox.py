@@ -82,7 +82,7 @@ class Firefox:
 
     # WebDriver's codes of the keys the tests press.
     KEYS = {"Enter": "\ue007", "PageDown": "\ue00f", "F3": "\ue033", "Control": "\ue009",
-            "Alt": "\ue00a"}
+            "Alt": "\ue00a", "Escape": "\ue00c", "ArrowUp": "\ue013", "ArrowDown": "\ue015"}
 
     def key(self, key, modifiers=()):
         """Presses key (with modifiers held) on the focused element."""

@@ -84,8 +84,10 @@
   }
 
   const ours = (state) => state !== null && typeof state === 'object' && state.zara10 === 1;
-  const stateOf = (place, trail) => ({ zara10: 1, place, trail });
 
+  // What the current history entry holds, or is to hold once a write held
+  // back is made: { zara10, place, trail }.
+  let entry = null;
   let lastWrite = -Infinity;
   let later = null;  // the timer of a write held back
 
@@ -93,27 +95,29 @@
     clearTimeout(later);
     later = null;
     lastWrite = performance.now();
+    entry = { zara10: 1, place, trail };
     const url = location.pathname + location.search + fragmentOf(place);
     try {
-      history[embed ? 'replaceState' : how](stateOf(place, trail), '', url);
+      history[embed ? 'replaceState' : how](entry, '', url);
     } catch (error) {
       // A browser that refuses all the same keeps the last address.
     }
   }
 
+  // The current entry's place as it is now, before the history moves on.
+  function writeHeldBack() {
+    if (later !== null) write('replaceState', entry.place, entry.trail);
+  }
+
   // A change within the level: now, or once the changes slow down.
-  function rewrite(place, trail) {
+  function rewrite(place) {
     const wait = lastWrite + WRITE_EVERY_MS - performance.now();
     if (wait <= 0) {
-      write('replaceState', place, trail);
-    } else if (later === null) {
-      later = setTimeout(() => {
-        later = null;
-        if (!goingBack && !walk && ours(history.state) && current) {
-          write('replaceState', current, history.state.trail);
-        }
-      }, wait);
+      write('replaceState', place, entry.trail);
+      return;
     }
+    entry = { zara10: 1, place, trail: entry.trail };
+    if (later === null) later = setTimeout(writeHeldBack, wait);
   }
 
   // --- Following the reader ------------------------------------------------
@@ -144,26 +148,30 @@
 
   // Where the history stands for the place the reader is in now.
   function settle(now) {
-    const state = ours(history.state) ? history.state : null;
-    if (!state || embed) {
+    // The first place of a page: its entry may be one this tab kept from
+    // before (a reload), with the levels it was entered through.
+    if (entry === null && ours(history.state)) entry = history.state;
+    if (entry === null || embed) {
       write('replaceState', now, []);
       return;
     }
-    const was = state.place;
+    const was = entry.place;
     if (sameLevel(was, now)) {
-      rewrite(now, state.trail);
+      rewrite(now);
     } else if (now.level > was.level) {
-      write('pushState', now, state.trail.concat([was]));
+      writeHeldBack();
+      write('pushState', now, entry.trail.concat([was]));
     } else {
       // Up (Esc, "Vissza"): back to that level's entry when it is behind
       // this one; otherwise this entry becomes the new place.
-      let at = state.trail.length - 1;
-      while (at >= 0 && !sameLevel(state.trail[at], now)) at--;
+      let at = entry.trail.length - 1;
+      while (at >= 0 && !sameLevel(entry.trail[at], now)) at--;
       if (at >= 0) {
+        writeHeldBack();
         goingBack++;
-        history.go(at - state.trail.length);
+        history.go(at - entry.trail.length);
       } else {
-        write('replaceState', now, state.trail);
+        write('replaceState', now, entry.trail);
       }
     }
   }
@@ -216,6 +224,9 @@
   }
 
   window.addEventListener('popstate', (event) => {
+    clearTimeout(later);
+    later = null;
+    entry = ours(event.state) ? event.state : null;
     if (goingBack) {
       goingBack--;
       if (!goingBack && current) settle(current);
@@ -232,6 +243,11 @@
     step();
   });
 
+  // A reload or a closing tab takes the address as it is: a write held
+  // back is made now.
+  window.addEventListener('pagehide', writeHeldBack);
+
   page.onPlace(follow);
+  page.addressHeldBack = () => later !== null || goingBack > 0 || walk !== null;
   Module['address'] = { startArguments, parse };
 })();
