@@ -296,6 +296,51 @@ class BrowserKeys(PhonePage):
         self.assertEqual(self.browser.evaluate("canvas.style.cursor"), "none")
 
 
+class Languages(PageTest):
+    """The page's own words in Hungarian, or in English where the browser
+    prefers English; the screen's copy stays Hungarian."""
+
+    def open_in(self, languages):
+        self.browser.call("Emulation.setUserAgentOverride", userAgent="Mozilla/5.0",
+                          acceptLanguage=languages)
+        self.open("args=S+N")
+
+    def tearDown(self):
+        self.browser.call("Emulation.setUserAgentOverride", userAgent="Mozilla/5.0",
+                          acceptLanguage="en-US,en")
+
+    def test_the_language_follows_the_browser(self):
+        cases = (("hu-HU,hu", "hu", "Teljes képernyő"), ("en-GB,en", "en", "Full screen"),
+                 ("de-DE,en,hu", "en", "Full screen"),
+                 ("de-DE,hu,en", "hu", "Teljes képernyő"),
+                 ("fr-FR", "hu", "Teljes képernyő"))
+        for languages, lang, button in cases:
+            with self.subTest(languages=languages):
+                self.open_in(languages)
+                self.assertEqual(self.browser.evaluate("document.documentElement.lang"), lang)
+                self.assertEqual(self.browser.evaluate(
+                    "document.getElementById('fullscreen').textContent"), button)
+                self.assertEqual(self.browser.evaluate("document.getElementById('mirror').lang"),
+                                 "hu")
+
+    def test_every_word_exists_in_both_languages(self):
+        words = {}
+        for languages in ("hu", "en"):
+            self.open_in(languages)
+            words[languages] = self.browser.evaluate(
+                "Object.fromEntries(Object.entries(Module.messages).filter(([k]) => k !== 'language'"
+                " && k !== 'translate').map(([k, v]) => [k, typeof v === 'function' ? String(v(1, 2))"
+                " : v]))")
+            # Every element that names its words names one the table has.
+            self.assertEqual(self.browser.evaluate(
+                "[...document.querySelectorAll('[data-text], [data-label]')].filter((e) =>"
+                " !Module.messages[e.dataset.text || e.dataset.label]).map((e) => e.id)"), [])
+        self.assertEqual(sorted(words["hu"]), sorted(words["en"]))
+        for key in words["hu"]:
+            self.assertTrue(words["hu"][key] and words["en"][key], key)
+            self.assertNotEqual(words["hu"][key], words["en"][key], key)
+
+
 class ScreenReader(PageTest):
     """The screen's text in the accessibility tree, in Hungarian; axe-core."""
 

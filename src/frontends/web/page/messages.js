@@ -133,7 +133,7 @@
     const wanted = navigator.languages && navigator.languages.length ? navigator.languages
                                                                     : [navigator.language || ''];
     for (const tag of wanted) {
-      const primary = String(tag).toLowerCase().split('-')[0];
+      const primary = String(tag).toLowerCase().split(/[-_;]/)[0];
       if (primary === 'hu' || primary === 'en') return primary;
     }
     return 'hu';
