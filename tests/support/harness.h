@@ -72,6 +72,14 @@ class FileSizeLimit {
   void (*saved_handler_)(int) = nullptr;
 };
 
+// Installs the build into prefix as `cmake --install` does, without writing
+// into the build (tests/support/install_outside.cmake): the suite may run
+// while the build is being used, and it changes nothing there.
+RunResult InstallBuild(const std::string& prefix);
+// Writes into stage an install project of the build for cpack, which
+// likewise writes nothing into the build.
+RunResult StageInstall(const std::string& stage);
+
 std::string ReaderBinary();
 std::string ToolBinary();
 
