@@ -197,6 +197,11 @@ RunResult StageInstall(const std::string& stage) {
   return InstallOutside(ZARA10_BUILD_DIR, stage, "");
 }
 
+bool NoSkips() {
+  const char* value = std::getenv("ZARA10_NO_SKIP");
+  return value && std::string(value) == "1";
+}
+
 RunResult RunTool(const std::vector<std::string>& args, const std::string& cwd) {
   std::vector<std::string> argv = {ToolBinary()};
   argv.insert(argv.end(), args.begin(), args.end());
