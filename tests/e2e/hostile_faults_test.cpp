@@ -427,16 +427,18 @@ TEST(HostileIssue, AFolderSwappedMidRunTakesNoSave) {
 // --- 5. Two readers on one folder -----------------------------------------
 
 // Reader A sets slot 1 in the first article, reader B slot 2 in the
-// second; each is then held in a dump into its FIFO.
-const char kReaderA[] = "Enter Ctrl-F1 Esc screen a.txt screen a.fifo End Enter";
-const char kReaderB[] = "Down Enter Ctrl-F2 Esc screen b.txt screen b.fifo End Enter";
+// second; each is held in a dump into its FIFO before it sets its slot
+// (and saves it), or, as "set first", after.
+const char kReaderA[] = "Enter screen a.txt screen a.fifo Ctrl-F1 Esc End Enter";
+const char kReaderB[] = "Down Enter screen b.txt screen b.fifo Ctrl-F2 Esc End Enter";
+const char kReaderASetFirst[] = "Enter Ctrl-F1 Esc screen a.txt screen a.fifo End Enter";
 const std::string kBeforeBoth =
     Slots({kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, Slot(51, 77)});
 
-std::string TwoReaders(const std::string& scratch) {
+std::string TwoReaders(const std::string& scratch, const char* script_a = kReaderA) {
   std::string issue = SampleIssue(scratch);
   Spit(issue + "/ZARA10.KJL", kBeforeBoth);
-  Spit(scratch + "/a.script", kReaderA);
+  Spit(scratch + "/a.script", script_a);
   Spit(scratch + "/b.script", kReaderB);
   mkfifo((issue + "/a.fifo").c_str(), 0644);
   mkfifo((issue + "/b.fifo").c_str(), 0644);
@@ -478,11 +480,11 @@ TEST(HostileIssue, TwoReadersOnOneFolderKeepBothBookmarks) {
 }
 
 // Every fsync takes a second, so the two saves overlap; B is killed in
-// the middle of its own.
+// the middle of its own, the save of the slot it has just set.
 TEST(HostileIssue, AReaderKilledDuringItsSaveSpoilsNotTheOthers) {
   if (!fs::exists(kStrace)) GTEST_SKIP() << "needs strace (scripts/setup test)";
   test::ScratchDir scratch;
-  std::string issue = TwoReaders(scratch.path());
+  std::string issue = TwoReaders(scratch.path(), kReaderASetFirst);
   ChildSetup slow_disk;
   slow_disk.wrapper =
       Strace({"-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=1000000"});
