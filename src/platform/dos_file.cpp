@@ -423,7 +423,7 @@ bool IoBlocked() {
 
 void ResetFiles() {
   io_result = 0;
-  FileEndTurn();
+  ResetTurns();
   OpenMachineFolders();
 }
 

@@ -29,9 +29,13 @@ constexpr int kSliceMs = 10;
 constexpr int64_t kSayWaitingNs = 1'000'000'000;  // a wait this long is told
 constexpr int64_t kLookEveryNs = 100'000'000;     // how often the holder is looked at
 constexpr int64_t kStoppedBoundNs = 3'000'000'000;
+// A quit that a signal asked for (a logout, whose SIGKILL may follow)
+// waits this long at most.
+constexpr int64_t kSignalledQuitBoundNs = 2'000'000'000;
 
 int turn_folder = -1;  // the folder whose lock is held
 bool in_turn = false;  // between FileTakeTurn and FileEndTurn, lock or not
+bool gave_up = false;  // a wait of this run ended for a quit: its end waits no more
 
 int64_t MonotonicNs() {
   timespec now{};
@@ -79,6 +83,7 @@ Turn FileTakeTurn(std::string_view dos_path) {
   if (folder < 0) return Turn::NoLocks;
   const int64_t start_ns = MonotonicNs();
   const unsigned signals_at_start = internal::QuitSignalCount();
+  const bool signalled_quit = internal::Quitting() && signals_at_start > 0;
   int64_t looked_ns = 0, stopped_since_ns = -1;
   bool told = false;
   for (;;) {
@@ -106,7 +111,11 @@ Turn FileTakeTurn(std::string_view dos_path) {
     }
     // A quit asked for while waiting (a logout's SIGTERM, a second
     // Ctrl-C) must not wait on: a SIGKILL may follow.
-    if (internal::QuitSignalCount() != signals_at_start) return Turn::GivenUp;
+    if (internal::QuitSignalCount() != signals_at_start || (gave_up && internal::Quitting()) ||
+        (signalled_quit && now_ns - start_ns >= kSignalledQuitBoundNs)) {
+      gave_up = true;
+      return Turn::GivenUp;
+    }
     poll(nullptr, 0, kSliceMs);
   }
 }
@@ -121,6 +130,11 @@ namespace internal {
 
 bool InTurn() {
   return in_turn;
+}
+
+void ResetTurns() {
+  FileEndTurn();
+  gave_up = false;
 }
 
 }  // namespace internal

@@ -114,6 +114,7 @@ unsigned QuitSignalCount();
 // Between FileTakeTurn and FileEndTurn: a save is under way, and a quit
 // asked for meanwhile waits for its end.
 bool InTurn();
+void ResetTurns();  // no lock held, no wait given up
 
 // The result code of the last file or device operation.
 void SetIoResult(uint16_t code);

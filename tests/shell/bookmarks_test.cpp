@@ -146,3 +146,26 @@ TEST_F(BookmarksTest, ASaveKeepsTheSlotsAnotherReaderSavedMeanwhile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A set wins however it compares with the file: one that sets a slot back
+// to the value loaded at the start is still this run's latest word, and a
+// slot saved at its set is then the other readers' to change again.
+TEST_F(BookmarksTest, ASlotSetSinceTheLastSaveWinsWhateverItsValue) {
+  auto slot1 = [](char line) {
+    return std::string{'\x01', line, '\0', '\0', '\0'} + std::string(45, '\0');
+  };
+  dir_.Write(BookmarkFile, slot1(2));
+  LoadBookmarks();
+  dir_.Write(BookmarkFile, slot1(3));  // another reader moved slot 1 to line 3
+  SetBookmarkSlot(1, Bookmark{1, 2});  // this run sets it back to line 2
+  SaveBookmarks();
+  EXPECT_EQ(dir_.Read(BookmarkFile), slot1(2));
+
+  dir_.Write(BookmarkFile, slot1(4));  // the other reader again, after that save
+  SaveBookmarks();                     // this run's end: nothing set since
+  EXPECT_EQ(dir_.Read(BookmarkFile), slot1(4));
+}
+
+}  // namespace

@@ -114,6 +114,11 @@ std::string KeepUnreadAside(std::string_view dos_name) {
 
 std::string KeepBytesAside(std::string_view dos_name, const uint8_t* bytes, uint32_t count,
                            std::string_view replacing) {
+  // This run's own kept file takes the newer bytes in its place.
+  if (!replacing.empty() && platform::FileStampAt(replacing).exists &&
+      SaveFileReplacing(replacing, bytes, count)) {
+    return std::string(replacing);
+  }
   for (int attempt = 0; attempt <= kAsideNames; ++attempt) {
     std::string aside;
     if (attempt < kAsideNames) {
