@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/place.h"
+#include "platform/runtime.h"
 #include "screen/frame.h"
 #include "screen/place.h"
 #include "screen/pointer_guard.h"
@@ -39,10 +40,11 @@ int32_t LastPageTop() {
   return int32_t{ArticleList.LineCount} - 22;
 }
 
+// Kept on the disk at once, as soon as the screen shows the key's page: a
+// crash, a kill or a power cut later loses no bookmark that was set.
 void SetBookmark(const Viewer& viewer, int number) {
-  Bookmark& slot = Bookmarks[number];
-  slot.EntryIndex = viewer.EntryIndex;
-  slot.TopLine = viewer.TopLine;
+  SetBookmarkSlot(number, Bookmark{viewer.EntryIndex, viewer.TopLine});
+  platform::KeepSoon();
   platform::ShowNotice(platform::Notice::BookmarkSet, number);
 }
 
