@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -16,16 +17,26 @@
 #include "command.h"
 #include "file_bytes.h"
 #include "issue_files.h"
+#include "issue_icon.h"
+#include "issue_markup.h"
 #include "platform/dos_file.h"
 #include "platform/dos_text_file.h"
 #include "platform/shown_name.h"
+#include "sha256.h"
 
 namespace tool {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kWebFiles[] = {"index.html", "zara10.js", "zara10.wasm"};
+constexpr const char* kWebFiles[] = {"index.html", "zara10.js", "zara10.wasm", "service_worker.js"};
+constexpr size_t kServiceWorkerSource = 3;  // in kWebFiles: written with the files it keeps
+
+// The icons of the installed reader, and the one the pages show.
+constexpr int kIconSizes[] = {32, 192, 512};
+std::string IconPath(int size) {
+  return "icons/zara10-" + std::to_string(size) + ".png";
+}
 
 // Where a file's bytes go, piece by piece; false stops them.
 using Sink = std::function<bool(std::string_view)>;
@@ -342,7 +353,7 @@ bool IsWebBuild(const std::string& dir) {
 
 std::string NoWebBuildMessage(const std::string& web_files) {
   return "no browser build in " + platform::ShownName(web_files, platform::Quoting::Always) +
-         " (index.html, zara10.js, zara10.wasm; build it with "
+         " (index.html, zara10.js, zara10.wasm, service_worker.js; build it with "
          "cmake --preset web && cmake --build build-web)";
 }
 
@@ -359,6 +370,80 @@ std::string DefaultWebFiles() {
   return IsWebBuild(built.string()) ? built.string() : std::string();
 }
 
+namespace {
+
+// What the service worker keeps: each file of read/ (not the compressed
+// copies) and, for the worker's version, a hash of its path and bytes.
+class KeptFiles {
+ public:
+  void Add(const std::string& path, const std::array<uint8_t, 32>& digest) {
+    paths_.push_back(path);
+    version_.Add(path);
+    version_.Add(std::string_view("\0", 1));
+    version_.Add(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
+  }
+  void Add(const PageFile& file) {
+    Sha256 hash;
+    hash.Add(file.bytes);
+    Add(file.path, hash.Finish());
+  }
+  // The worker: its version and list, then the build's source of it.
+  std::string Worker(const std::string& source) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string version;
+    for (uint8_t byte : version_.Finish()) {
+      version += kHex[byte >> 4];
+      version += kHex[byte & 15];
+    }
+    std::string list;
+    for (const std::string& path : paths_) list += (list.empty() ? "" : ", ") + JsonString(path);
+    return "// Written by zara10-tool export --web: what this publication keeps offline.\n"
+           "const VERSION = '" +
+           version + "';\nconst FILES = [" + list + "];\n\n" + source;
+  }
+
+ private:
+  std::vector<std::string> paths_;
+  Sha256 version_;
+};
+
+// The web app manifest: what a browser installs the reader as, from
+// wherever it is published (every address relative to read/).
+std::string WebAppManifest(bool icons) {
+  std::string manifest =
+      "{\n"
+      "  \"name\": " +
+      JsonString(std::string(kIssueTitle) + " \xE2\x80\x93 olvas\xC3\xB3program") +
+      ",\n"
+      "  \"short_name\": " +
+      JsonString(kIssueShortTitle) +
+      ",\n"
+      "  \"description\": " +
+      JsonString(kReaderDescription) +
+      ",\n"
+      "  \"lang\": \"hu\",\n"
+      "  \"dir\": \"ltr\",\n"
+      "  \"id\": \"./\",\n"
+      "  \"start_url\": \"./index.html\",\n"
+      "  \"scope\": \"./\",\n"
+      "  \"display\": \"standalone\",\n"
+      "  \"background_color\": \"#000000\",\n"
+      "  \"theme_color\": \"#000000\"";
+  if (icons) {
+    manifest += ",\n  \"icons\": [";
+    for (int size : kIconSizes) {
+      std::string sizes = std::to_string(size) + "x" + std::to_string(size);
+      manifest += std::string(size == kIconSizes[0] ? "" : ",") + "\n    {\"src\": \"" +
+                  IconPath(size) + "\", \"sizes\": \"" + sizes +
+                  "\", \"type\": \"image/png\", \"purpose\": \"any\"}";
+    }
+    manifest += "\n  ]";
+  }
+  return manifest + "\n}\n";
+}
+
+}  // namespace
+
 bool ExportWebReader(const std::string& issue_dir, const std::string& web_files,
                      const std::string& out_dir, std::string& message) {
   if (!IsWebBuild(web_files)) {
@@ -367,21 +452,45 @@ bool ExportWebReader(const std::string& issue_dir, const std::string& web_files,
   }
   std::vector<PageFile> build;
   if (!ReadWebBuild(web_files, build, message)) return false;
-  for (const PageFile& file : build) {
-    if (!WritePublished(out_dir, file, message)) return false;
+  KeptFiles kept;
+  for (size_t i = 0; i < build.size(); ++i) {
+    if (i == kServiceWorkerSource) continue;
+    if (!WritePublished(out_dir, build[i], message)) return false;
+    kept.Add(build[i]);
   }
   std::string manifest = "{\"files\": [";
   for (IssueSource& source : IssueSources(issue_dir)) {
+    Sha256 hash;
     Published done = WritePublished(
         out_dir, source.path, source.size,
-        [&](const Sink& take) { return StreamSource(source, take); }, message);
+        [&](const Sink& take) {
+          return StreamSource(source, [&](std::string_view piece) {
+            hash.Add(piece);
+            return take(piece);
+          });
+        },
+        message);
     if (done == Published::Failed) return false;
     if (done == Published::LeftOut) continue;
     manifest += (manifest.back() == '[' ? "\n  " : ",\n  ") + JsonString(source.path);
+    kept.Add(source.path, hash.Finish());
     source.fd = platform::BeneathFd();  // done with: one file open at a time from here
   }
   manifest += "\n]}\n";
-  return WritePublished(out_dir, PageFile{"manifest.json", manifest}, message);
+  std::vector<PageFile> more = {{"manifest.json", manifest}};
+  std::vector<std::string> icons;
+  bool has_icons = IssueIconPngs(
+      issue_dir, std::vector<int>(std::begin(kIconSizes), std::end(kIconSizes)), icons);
+  for (size_t i = 0; has_icons && i < icons.size(); ++i) {
+    more.push_back({IconPath(kIconSizes[i]), std::move(icons[i])});
+  }
+  more.push_back({"zara10.webmanifest", WebAppManifest(has_icons)});
+  for (const PageFile& file : more) {
+    if (!WritePublished(out_dir, file, message)) return false;
+    kept.Add(file);
+  }
+  return WritePublished(out_dir, {"zara10-sw.js", kept.Worker(build[kServiceWorkerSource].bytes)},
+                        message);
 }
 
 bool ExportSingleFile(const std::string& issue_dir, const std::string& web_files,
@@ -398,10 +507,31 @@ bool ExportSingleFile(const std::string& issue_dir, const std::string& web_files
   for (size_t at = 0; (at = script.find("</script", at)) != std::string::npos; at += 2) {
     script.replace(at, 2, "<\\/");
   }
-  // What a server would fetch ahead has nothing to fetch here.
-  for (size_t at; (at = page.find("<link rel=\"preload\"")) != std::string::npos;) {
-    size_t end = page.find('\n', at);
-    page.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+  // What a server would fetch ahead has nothing to fetch here, nor is
+  // there a folder to install or keep offline: the file is all of it, and
+  // its icon is inside it.
+  for (const char* link :
+       {"<link rel=\"preload\"", "<link rel=\"manifest\"", "<link rel=\"icon\""}) {
+    for (size_t at; (at = page.find(link)) != std::string::npos;) {
+      size_t end = page.find('\n', at);
+      page.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+    }
+  }
+  std::vector<std::string> icon;
+  if (IssueIconPngs(issue_dir, {kIconSizes[0]}, icon)) {
+    std::string digits;
+    Base64Stream base64([&](std::string_view more) {
+      digits += more;
+      return true;
+    });
+    base64.Write(icon[0]);
+    base64.Finish();
+    digits.erase(std::remove(digits.begin(), digits.end(), '\n'), digits.end());
+    size_t head_end = page.find("</head>");
+    if (head_end != std::string::npos) {
+      page.insert(head_end, "<link rel=\"icon\" type=\"image/png\" href=\"data:image/png;base64," +
+                                digits + "\">\n");
+    }
   }
   const std::string loads = "<script src=\"zara10.js\"></script>";
   size_t script_at = page.find(loads);

@@ -11,8 +11,15 @@
 
 namespace tool {
 
-// The issue's name, as its title bar shows it.
+// The issue's name, as its title bar shows it, and shorter, for a phone's
+// home screen.
 inline constexpr const char* kIssueTitle = "Kvarn Ultra X.";
+inline constexpr const char* kIssueShortTitle = "Kvarn Ultra";
+// What the reader is, in a sentence: for search engines and app lists.
+inline constexpr const char* kReaderDescription =
+    "A Kvarn Ultra X. lemezes szerepj\xC3\xA1t\xC3\xA9kos magazin olvas\xC3\xB3programja: "
+    "men\xC3\xBCk, cikkek, k\xC3\xA9pek \xC3\xA9s k\xC3\xB6nyvjelz\xC5\x91k a "
+    "b\xC3\xB6ng\xC3\xA9sz\xC5\x91" "ben.";
 
 // Text for markup: & < > and " as references, so it is safe as an
 // element's text and inside a quoted attribute, in HTML and in XML alike.

@@ -238,7 +238,7 @@ TEST(HostileIssue, NamesAndLinkTargetsArePrintedSafely) {
   EXPECT_NE(lines[1].find("$'\\e[31mOUT\\xff' -> ../outside"), std::string::npos) << lines[1];
 
   fs::create_directories(scratch / "web");
-  for (const char* name : {"index.html", "zara10.js", "zara10.wasm"}) {
+  for (const char* name : {"index.html", "zara10.js", "zara10.wasm", "service_worker.js"}) {
     Spit(scratch / ("web/" + std::string(name)), "x");
   }
   for (bool web : {false, true}) {
@@ -450,7 +450,7 @@ TEST(HostileIssue, AKilledExportLeavesNoTemporaryFile) {
   std::string sample = std::string(ZARA10_BUILD_DIR) + "/sample-issue";
   // A stand-in for the browser build: export --web copies it as it is.
   fs::create_directories(scratch / "web");
-  for (const char* name : {"index.html", "zara10.js", "zara10.wasm"}) {
+  for (const char* name : {"index.html", "zara10.js", "zara10.wasm", "service_worker.js"}) {
     Spit(scratch / ("web/" + std::string(name)), "x");
   }
   auto argv = [&](const std::string& out) {

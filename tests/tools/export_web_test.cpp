@@ -24,10 +24,10 @@ std::string Read(const fs::path& path) {
   return bytes.str();
 }
 
-// A stand-in for the browser build: three files of known content.
+// A stand-in for the browser build: four files of known content.
 void FakeWebBuild(const fs::path& dir) {
   fs::create_directories(dir);
-  for (const char* name : {"index.html", "zara10.js", "zara10.wasm"}) {
+  for (const char* name : {"index.html", "zara10.js", "zara10.wasm", "service_worker.js"}) {
     std::ofstream(dir / name) << "browser build: " << name;
   }
 }
@@ -70,6 +70,45 @@ TEST(ExportWeb, TheReaderWithTheIssueAndItsManifest) {
     EXPECT_TRUE(fs::exists(out / "read" / name)) << name;
   }
   EXPECT_FALSE(fs::exists(out / "read" / "zara10.wasm.gz"));
+  // Installable: the web app manifest and its icons, drawn from the issue.
+  std::string app = Read(out / "read" / "zara10.webmanifest");
+  for (const char* field : {"\"lang\": \"hu\"", "\"display\": \"standalone\"",
+                            "\"start_url\": \"./index.html\"", "icons/zara10-512.png"}) {
+    EXPECT_NE(app.find(field), std::string::npos) << field;
+  }
+  EXPECT_EQ(Read(out / "read" / "icons" / "zara10-512.png").substr(1, 3), "PNG");
+  // Offline: the build's worker, after what it keeps (read/ but the
+  // compressed copies) and a version of their content.
+  std::string worker = Read(out / "read" / "zara10-sw.js");
+  EXPECT_EQ(worker.substr(worker.size() - 32), "browser build: service_worker.js");
+  for (const char* kept : {"\"index.html\"", "\"DAT/BEVEZET.DAT\"", "\"manifest.json\"",
+                           "\"zara10.webmanifest\"", "\"icons/zara10-192.png\""}) {
+    EXPECT_NE(worker.find(kept), std::string::npos) << kept;
+  }
+  EXPECT_EQ(worker.find(".gz\""), std::string::npos);
+  EXPECT_EQ(worker.find("HOBBIT.DAT"), std::string::npos);
+}
+
+// The worker's version is its files' content: the same issue gives the same
+// worker, a changed article another.
+TEST(ExportWeb, TheOfflineVersionFollowsTheContent) {
+  test::ScratchDir work;
+  fs::path issue = work / "issue", web = work / "web";
+  fs::copy(kSampleIssue, issue, fs::copy_options::recursive);
+  FakeWebBuild(web);
+  auto version = [&](const char* out) {
+    test::RunResult result = test::RunProgram(
+        {ZARA10_TOOL, "export", "--web", "--web-files", web.string(), issue.string(), work / out});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    std::string worker = Read(fs::path(work / out) / "read" / "zara10-sw.js");
+    size_t at = worker.find("const VERSION = '");
+    return at == std::string::npos ? std::string() : worker.substr(at + 17, 64);
+  };
+  std::string first = version("a");
+  EXPECT_EQ(first.size(), 64u);
+  EXPECT_EQ(version("b"), first);
+  std::ofstream(issue / "DAT" / "ARENA.DAT", std::ios::app) << "x";
+  EXPECT_NE(version("c"), first);
 }
 
 TEST(ExportWeb, TheSingleFileHoldsThePageTheProgramAndThePack) {
@@ -81,6 +120,7 @@ TEST(ExportWeb, TheSingleFileHoldsThePageTheProgramAndThePack) {
          "</head><body><script src=\"zara10.js\"></script></body>\n";
   std::ofstream(web / "zara10.js") << "say('</script>');";
   std::ofstream(web / "zara10.wasm") << "program";
+  std::ofstream(web / "service_worker.js") << "worker";
   test::RunResult result =
       test::RunProgram({ZARA10_TOOL, "export", "--web", "--single-file", "--web-files",
                         web.string(), kSampleIssue, out.string()});
@@ -91,6 +131,10 @@ TEST(ExportWeb, TheSingleFileHoldsThePageTheProgramAndThePack) {
   EXPECT_NE(page.find("<script id=\"zara10-packed\" type=\"application/octet-stream\">"),
             std::string::npos);
   EXPECT_NE(page.find("say('<\\/script>');"), std::string::npos);
+  // Nothing beside it to install or keep: its icon is inside it.
+  EXPECT_EQ(page.find("zara10-sw"), std::string::npos);
+  EXPECT_NE(page.find("<link rel=\"icon\" type=\"image/png\" href=\"data:image/png;base64,"),
+            std::string::npos);
   // Only the one file: no folder beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator(work.path()), fs::directory_iterator()), 2);
 }

@@ -32,7 +32,7 @@ class ExportedPages(unittest.TestCase):
         # The reader page itself is not looked at here: a stand-in will do.
         web = os.path.join(cls.work, "web")
         os.makedirs(web)
-        for name in ("index.html", "zara10.js", "zara10.wasm"):
+        for name in ("index.html", "zara10.js", "zara10.wasm", "service_worker.js"):
             with open(os.path.join(web, name), "w") as f:
                 f.write("<!DOCTYPE html><title>reader</title>")
         cls.out = os.path.join(cls.work, "out")

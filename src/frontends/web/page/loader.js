@@ -234,9 +234,16 @@
     for (let i = 0; i < PREFETCHES; i++) workers.push(next());
     Promise.all(workers).then(() => {
       Module['page'].state.prefetched = true;
+      prefetched();
     });
   }
 
+  // Resolves once the whole issue is here (the single file has it from the start).
+  let prefetched = null;
+  const whenPrefetched = new Promise((resolve) => {
+    prefetched = resolve;
+  });
+
   Module['loader'] = { ISSUE, single, program, openIssue, makeFolders, pending, prepare, absence,
-                       prefetch };
+                       prefetch, whenPrefetched: () => whenPrefetched };
 })();

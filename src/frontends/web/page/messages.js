@@ -89,6 +89,11 @@
           'current browser.',
     },
     timedOut: { hu: 'nem jött válasz', en: 'no answer' },
+    offlineQuota: {
+      hu: 'A böngészőben nincs elég hely a lapszámnak, ezért kapcsolat nélkül nem olvasható.',
+      en: 'The browser has no room left for the issue, so it cannot be read without a ' +
+          'connection.',
+    },
 
     // --- The page's labels -------------------------------------------------
     pageTitle: { hu: 'zara10 – olvasóprogram', en: 'zara10 – the reader' },

@@ -481,6 +481,7 @@
   Module['page'] = { configure, present, bell, sleep, yieldTurn, fileWaitNeeded, prepareFile,
                      state, screen, onScreen, sendKey, mouse, pointerPosition, unlockAudio,
                      afterFirstScreen, place, tellNotice, isRunning: () => running,
+                     whenPrefetched: loader.whenPrefetched,
                      onPlace: (listener) => placeListeners.push(listener),
                      onNotice: (listener) => noticeListeners.push(listener) };
   Module['noInitialRun'] = true;
