@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/null_frontend.h"
+#include "support/null_frontend.h"
 #include "picture/pcx_decoder.h"
 #include "picture/picture.h"
 #include "platform/machine.h"

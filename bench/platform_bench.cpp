@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "frontends/null_frontend.h"
+#include "support/null_frontend.h"
 #include "platform/bios_video.h"
 #include "platform/dos_file.h"
 #include "platform/dos_text_file.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/state.h"
-#include "frontends/null_frontend.h"
+#include "support/null_frontend.h"
 #include "platform/machine.h"
 #include "shell/settings.h"
 #include "viewer/article.h"

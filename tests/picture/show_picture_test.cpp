@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/null_frontend.h"
+#include "support/null_frontend.h"
 #include "mouse/mouse.h"
 #include "picture/pcx_fixture.h"
 #include "picture/picture.h"

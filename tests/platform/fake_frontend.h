@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "frontends/null_frontend.h"
+#include "support/null_frontend.h"
 #include "platform/machine.h"
 
 namespace test {
