@@ -103,12 +103,21 @@ uint16_t PointerY();
 uint8_t* Dac();
 void LoadDefaultPalette();
 
+// Runs the save hook when KeepSoon asked for it since the last idle point.
+void KeepIfAsked();
 // Runs the quit hook (once) when a quit was requested, then exits with 0.
 void CheckQuit();
 bool Quitting();  // the quit hook is running
 // A quit was asked for (a signal, the window closed) and has not run yet:
 // a system call that a signal cut short is not started again then.
 bool QuitPending();
+
+// How many quit signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT) have arrived.
+unsigned QuitSignalCount();
+// Between FileTakeTurn and FileEndTurn: a save is under way, and a quit
+// asked for meanwhile waits for its end.
+bool InTurn();
+void ResetTurns();  // no lock held, no wait given up
 
 // The result code of the last file or device operation.
 void SetIoResult(uint16_t code);

@@ -23,10 +23,12 @@ TEST(Install, InstalledReaderOpensSampleIssueAndKeepsStateInXdgStateHome) {
   test::ScratchDir prefix, work, state;
   test::RunResult install = test::InstallBuild(prefix.path());
   ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
-  for (const char* file : {"bin/zara10", "bin/zara10-tool", "share/man/man1/zara10.1.gz",
-                           "share/man/man1/zara10-tool.1.gz", "share/zara10/issue/DAT/BEVEZET.DAT",
-                           "share/zara10/issue/GFX/LOG.PCX", "share/doc/zara10/copyright",
-                           "share/doc/zara10/changelog.gz"}) {
+  for (const char* file :
+       {"bin/zara10", "bin/zara10-tool", "share/man/man1/zara10.1.gz",
+        "share/man/man1/zara10-tool.1.gz", "share/zara10/issue/DAT/BEVEZET.DAT",
+        "share/zara10/issue/GFX/LOG.PCX", "share/doc/zara10/copyright",
+        "share/doc/zara10/changelog.gz", "share/doc/zara10/README.md",
+        "share/doc/zara10/docs/reading.md", "share/doc/zara10/docs/top-menu.png"}) {
     EXPECT_TRUE(prefix.Exists(file)) << file;
   }
   // The desktop entry opens the window: it comes with the window frontend.
@@ -124,7 +126,7 @@ TEST(Install, CpackMakesPackagesThatDebiansCheckersAccept) {
   for (const char* file :
        {"./usr/bin/zara10", "./usr/bin/zara10-tool", "./usr/share/man/man1/zara10.1.gz",
         "./usr/share/zara10/issue/DAT/BEVEZET.DAT", "./usr/share/zara10/issue/GFX/LOG.PCX",
-        "./usr/share/doc/zara10/copyright"}) {
+        "./usr/share/doc/zara10/copyright", "./usr/share/doc/zara10/docs/benchmarks.md"}) {
     EXPECT_NE(listing.out.find(file), std::string::npos) << file;
   }
   if (ZARA10_DEBUG_PACKAGES) {
