@@ -261,7 +261,7 @@ bool Quitting() {
   return quitting;
 }
 
-bool QuitRequested() {
+bool QuitPending() {
   return quit_requested != 0 && !quitting;
 }
 

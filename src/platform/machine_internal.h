@@ -110,7 +110,7 @@ void CheckQuit();
 bool Quitting();  // the quit hook is running
 // A quit was asked for (a signal, the window closed) and has not run yet:
 // a system call that a signal cut short is not started again then.
-bool QuitRequested();
+bool QuitPending();
 
 // How many quit signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT) have arrived.
 unsigned QuitSignalCount();
