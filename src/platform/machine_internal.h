@@ -19,12 +19,15 @@ Frontend* ActiveFrontend();  // null before StartMachine
 // The frontend's calls that return at once, whatever the frontend: none of
 // them waits for the user or for a page. Each holds its one call, out of
 // line, so that the browser build can tell them from the calls that may
-// suspend the program (WaitEvent, PrepareFile): see web/CMakeLists.txt of
-// the frontends. Without a frontend they answer false or 0.
-bool FrontendHasPointer();
-bool FrontendOwnsTerminal();
-int FrontendQuitExitCode();
-void FrontendBell();
+// suspend the program (WaitEvent, PrepareFile). The browser build reads the
+// names so marked from the lines below (web/CMakeLists.txt of the
+// frontends), so this is the one place that lists them. Without a frontend
+// they answer false or 0.
+#define ZARA10_RETURNS_AT_ONCE [[gnu::noinline]]
+ZARA10_RETURNS_AT_ONCE bool FrontendHasPointer();
+ZARA10_RETURNS_AT_ONCE bool FrontendOwnsTerminal();
+ZARA10_RETURNS_AT_ONCE int FrontendQuitExitCode();
+ZARA10_RETURNS_AT_ONCE void FrontendBell();
 bool VirtualClock();
 
 // Each piece sets itself to its power-on state.

@@ -119,7 +119,7 @@ test::RunResult RunWithReadErrors(const Issue& issue, const std::string& file,
 }
 
 TEST(HostileIssue, ABookmarkFileThatCannotBeReadLosesNothing) {
-  if (!fs::exists(kStrace)) GTEST_SKIP() << "needs strace (scripts/setup test)";
+  ZARA10_NEEDS(fs::exists(kStrace), "needs strace (scripts/setup test)");
   struct Case {
     const char* what;
     const char* when;
@@ -179,7 +179,7 @@ TEST(HostileIssue, ABookmarkFileThatCannotBeReadLosesNothing) {
 }
 
 TEST(HostileIssue, ASettingsFileThatCannotBeReadLosesNothing) {
-  if (!fs::exists(kStrace)) GTEST_SKIP() << "needs strace (scripts/setup test)";
+  ZARA10_NEEDS(fs::exists(kStrace), "needs strace (scripts/setup test)");
   std::string settings = viewer_test::ColourSettings();
   settings[260] = 0x1E;  // a bar colour of its own, so the screen shows it was taken
   {
@@ -414,7 +414,7 @@ TEST(HostileIssue, TwoReadersOnOneFolderKeepBothBookmarks) {
 // Every fsync takes a second, so the two saves overlap; B is killed in
 // the middle of its own, the save of the slot it has just set.
 TEST(HostileIssue, AReaderKilledDuringItsSaveSpoilsNotTheOthers) {
-  if (!fs::exists(kStrace)) GTEST_SKIP() << "needs strace (scripts/setup test)";
+  ZARA10_NEEDS(fs::exists(kStrace), "needs strace (scripts/setup test)");
   test::ScratchDir scratch;
   std::string issue = TwoReaders(scratch.path(), kReaderASetFirst);
   ChildSetup slow_disk;
@@ -520,7 +520,7 @@ TEST(HostileIssue, AFifoOrADeviceIsNeverOpened) {
   if (mknod(device.c_str(), S_IFCHR | 0644, makedev(1, 5)) != 0) {
     GTEST_SKIP() << "cannot make a device node here (needs root)";
   }
-  if (!fs::exists(kStrace)) GTEST_SKIP() << "needs strace (scripts/setup test)";
+  ZARA10_NEEDS(fs::exists(kStrace), "needs strace (scripts/setup test)");
   std::string log = scratch / "strace.log";
   std::vector<std::string> argv = Strace({"-y", "-o", log, "-e", "trace=open,openat,openat2"});
   for (const std::string& arg : {test::ToolBinary(), std::string("check"), issue}) {
