@@ -116,27 +116,59 @@ std::vector<std::pair<int, std::string>> EntryLinks(const std::string& page,
   return links;
 }
 
+// A link of the book's contents: the entry whose document it opens, its
+// text, and whether it is a submenu's title (which opens the first entry
+// beneath it).
+struct ContentsLink {
+  int entry;
+  std::string text;
+  bool submenu;
+  bool operator==(const ContentsLink&) const = default;
+};
+
+// The contents as a reader meets them going down each menu and into each
+// submenu as it comes.
+std::vector<ContentsLink> MenuLinks(int group) {
+  std::vector<ContentsLink> links;
+  for (int i = 1; i <= CatalogueScanned; ++i) {
+    const MenuEntry& entry = MenuCatalogue[i];
+    if (entry.Group != group) continue;
+    std::string title = Escaped(platform::CodePageToUtf8(entry.Title.View()));
+    if (ShowsAPage(entry.Kind)) links.push_back({i, title, false});
+    if (entry.Kind == KindGroup && MenuParent[TargetNumber(entry)] == group) {
+      std::vector<ContentsLink> beneath = MenuLinks(TargetNumber(entry));
+      if (beneath.empty()) continue;
+      links.push_back({beneath.front().entry, title, true});
+      links.insert(links.end(), beneath.begin(), beneath.end());
+    }
+  }
+  return links;
+}
+
 // The navigation lists every entry of the catalogue that shows something,
-// in menu order, with its title exactly as the catalogue has it; the HTML
-// index lists the same in the same order.
+// in menu order, with its title exactly as the catalogue has it, and every
+// submenu's title as a link to its first entry (no label without a
+// target); the HTML index lists the same entries in the same order.
 void ExpectContentsFollowTheMenus(const std::string& nav, const std::string& html_index) {
-  std::vector<int> expected;
-  MenuOrder(1, expected);
-  std::set<int> in_catalogue;
+  std::vector<ContentsLink> expected = MenuLinks(1);
+  std::set<int> listed, in_catalogue;
+  for (const ContentsLink& link : expected) listed.insert(link.entry);
   for (int i = 1; i <= CatalogueScanned; ++i) {
     if (MenuCatalogue[i].Group != 0 && ShowsAPage(MenuCatalogue[i].Kind)) in_catalogue.insert(i);
   }
-  EXPECT_EQ(std::set<int>(expected.begin(), expected.end()), in_catalogue);
+  EXPECT_EQ(listed, in_catalogue);
   auto toc = nav.substr(0, nav.find("epub:type=\"landmarks\""));
+  EXPECT_EQ(toc.find("<span"), std::string::npos) << "a label without a target";
   std::vector<std::pair<int, std::string>> links = EntryLinks(toc, "xhtml");
   ASSERT_EQ(links.size(), expected.size()) << toc;
+  std::vector<std::pair<int, std::string>> entries;
   for (size_t i = 0; i < links.size(); ++i) {
-    EXPECT_EQ(links[i].first, expected[i]) << "place " << i;
-    EXPECT_EQ(links[i].second,
-              Escaped(platform::CodePageToUtf8(MenuCatalogue[expected[i]].Title.View())));
+    EXPECT_EQ(links[i].first, expected[i].entry) << "place " << i;
+    EXPECT_EQ(links[i].second, expected[i].text) << "place " << i;
+    if (!expected[i].submenu) entries.push_back(links[i]);
   }
   std::vector<std::pair<int, std::string>> html = EntryLinks(html_index, "html");
-  EXPECT_EQ(html, links) << "the HTML index and the book's contents differ";
+  EXPECT_EQ(html, entries) << "the HTML index and the book's contents differ";
 }
 
 TEST(ExportEpub, TheSampleIsValidFollowsTheMenusAndIsReproducible) {
@@ -214,10 +246,13 @@ TEST(ExportEpub, WhatLeadsOutOfTheFolderStaysOut) {
   test::RunResult exported = test::RunProgram(
       {"timeout", "60", test::ToolBinary(), "export", "--epub", issue.string(), book});
   ASSERT_EQ(exported.exit_code, 0) << exported.err;
-  EXPECT_NE(exported.err.find("DAT\\HOBBIT.DAT: left out: a link out of the issue folder"),
-            std::string::npos)
+  EXPECT_NE(
+      exported.err.find(
+          "DAT\\HOBBIT.DAT (A hobbitokról - Tolvar): left out: a link out of the issue folder"),
+      std::string::npos)
       << exported.err;
-  EXPECT_NE(exported.err.find("GFX\\FEJ.PCX: left out: a FIFO"), std::string::npos) << exported.err;
+  EXPECT_NE(exported.err.find("GFX\\FEJ.PCX (Brumo : Fej): left out: a FIFO"), std::string::npos)
+      << exported.err;
   for (const std::string& name : Names(book)) {
     EXPECT_EQ(Entry(book, name).find("QQQQQQQQ"), std::string::npos) << name;
   }
@@ -281,7 +316,8 @@ TEST_F(OddIssue, TheBookIsValidAndEscapesEveryTitle) {
   ASSERT_EQ(Export({issue_.path(), out_ / "html"}, err), 0) << err;
   std::string nav = Entry(book, "EPUB/nav.xhtml");
   ExpectContentsFollowTheMenus(nav, out_.Read("html/index.html"));
-  EXPECT_NE(nav.find("<span>Képek &amp; még több</span>"), std::string::npos) << nav;
+  EXPECT_NE(nav.find("<a href=\"entry4.xhtml\">Képek &amp; még több</a>"), std::string::npos)
+      << nav;
   EXPECT_EQ(nav.find("Vissza"), std::string::npos) << "a way back is no submenu";
 
   std::string odd = Entry(book, "EPUB/entry1.xhtml");
@@ -293,7 +329,8 @@ TEST_F(OddIssue, TheBookIsValidAndEscapesEveryTitle) {
   EXPECT_NE(Entry(book, "EPUB/entry2.xhtml").find("(Hiányzik: DAT\\GONE.DAT)"), std::string::npos);
   std::string pictures = Entry(book, "EPUB/entry4.xhtml");
   EXPECT_NE(pictures.find("alt=\"Kép 'egy' &lt;1&gt;\""), std::string::npos) << pictures;
-  EXPECT_NE(Entry(book, "EPUB/entry5.xhtml").find("(Hiányzik: GFX\\NINCS.PCX)"), std::string::npos);
+  EXPECT_NE(Entry(book, "EPUB/entry5.xhtml").find("(Hiányzik a kép: Hiányzó kép)"),
+            std::string::npos);
   std::string opf = Entry(book, "EPUB/package.opf");
   EXPECT_EQ(opf.find("cover-image"), std::string::npos) << "no title picture, no cover image";
   EXPECT_NE(opf.find("2023-11-14T22:13:20Z"), std::string::npos) << opf;
