@@ -19,6 +19,7 @@
 #include "common/state.h"
 #include "platform/codepage.h"
 #include "shell/settings.h"
+#include "support/noise.h"
 #include "viewer/scramble.h"
 
 namespace {
@@ -54,15 +55,7 @@ std::string ReadFile(const std::string& path) {
   return bytes;
 }
 
-// A repeatable stream of arbitrary bytes.
-std::string Noise(size_t size, uint32_t seed) {
-  std::string bytes;
-  for (size_t i = 0; i < size; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    bytes.push_back(static_cast<char>(seed >> 24));
-  }
-  return bytes;
-}
+using test::Noise;
 
 std::string Le32(uint32_t value) {
   std::string bytes;

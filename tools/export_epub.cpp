@@ -15,6 +15,7 @@
 #include "file_bytes.h"
 #include "issue_files.h"
 #include "issue_markup.h"
+#include "platform/shown_name.h"
 #include "sha256.h"
 #include "shell/catalogue.h"
 #include "shell/named_pictures.h"
@@ -146,7 +147,7 @@ class EpubExporter {
   };
 
   bool Fail(const std::string& message) {
-    std::fprintf(stderr, "zara10-tool: %s\n", message.c_str());
+    Say(message);
     return false;
   }
 
@@ -400,18 +401,15 @@ bool ModifiedTime(const std::string& dir, int64_t& seconds) {
     std::string text = epoch;
     if (text.empty() || text.size() > 12 ||
         text.find_first_not_of("0123456789") != std::string::npos) {
-      std::fprintf(stderr,
-                   "zara10-tool: SOURCE_DATE_EPOCH is '%s', not a number of seconds since 1970\n",
-                   epoch);
+      Say("SOURCE_DATE_EPOCH is " + platform::Quoted(text) +
+          ", not a number of seconds since 1970");
       return false;
     }
     seconds = std::stoll(text);
     // A date the book can state: years 1970 to 9999.
     if (seconds > kLastSecondOf9999) {
-      std::fprintf(stderr,
-                   "zara10-tool: SOURCE_DATE_EPOCH is '%s', after the end of the year 9999 (at "
-                   "most %lld)\n",
-                   epoch, static_cast<long long>(kLastSecondOf9999));
+      Say("SOURCE_DATE_EPOCH is " + platform::Quoted(text) +
+          ", after the end of the year 9999 (at most " + std::to_string(kLastSecondOf9999) + ")");
       return false;
     }
     return true;

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "article_text.h"
+#include "command.h"
+#include "common/entry_article.h"
 #include "file_bytes.h"
 #include "frontends/article_model.h"
 #include "issue_files.h"
@@ -19,10 +21,6 @@
 
 namespace tool {
 namespace {
-
-bool IsArticle(uint8_t kind) {
-  return kind == KindArticle || kind == KindArticleNoPrint || kind == KindArticleSuffixed;
-}
 
 // The entries of one group, and beneath each entry that opens a submenu its
 // entries; walked tells the groups already taken, so no circle of groups
@@ -227,11 +225,10 @@ EntryFiles FilesOf(int index) {
   const MenuEntry& entry = MenuCatalogue[index];
   std::string target(entry.Target.View());
   EntryFiles files;
-  if (IsArticle(entry.Kind)) {
-    files.article = entry.Kind == KindArticleSuffixed ? target + "1" : target;
-    CountedString<255> path;
-    path.Assign(files.article);
-    CountedString<20> picture = PictureForArticle(path);
+  EntryArticle article;
+  if (ArticleOfEntry(entry, article)) {
+    files.article = article.Path.View();
+    CountedString<20> picture = PictureForArticle(article.Path);
     if (!picture.Empty()) files.pictures.emplace_back(picture.View());
   } else if (entry.Kind == KindPicture) {
     files.pictures = {target};
@@ -265,8 +262,7 @@ std::string PictureAlt(int index, size_t picture, size_t pictures) {
 }
 
 void WarnLeftOut(const std::string& dos_path, const std::string& why) {
-  std::fprintf(stderr, "zara10-tool: warning: %s: left out: %s\n",
-               platform::ShownName(dos_path).c_str(), why.c_str());
+  Warn(platform::ShownName(dos_path) + ": left out: " + why);
 }
 
 void WarnUnopenable(const std::string& dir) {
@@ -292,10 +288,9 @@ bool LoadArticleLines(const std::string& dir, const std::string& dos_path,
     return false;
   }
   if (cut) {
-    std::fprintf(stderr,
-                 "zara10-tool: warning: %s: larger than %u MiB: exported as far as that, as the "
-                 "reader reads it\n",
-                 platform::ShownName(dos_path).c_str(), platform::kMaxTextBytes >> 20);
+    Warn(platform::ShownName(dos_path) + ": larger than " +
+         std::to_string(platform::kMaxTextBytes >> 20) +
+         " MiB: exported as far as that, as the reader reads it");
   }
   return true;
 }
