@@ -334,6 +334,25 @@ std::string ReaderLink(int index) {
   return "read/index.html#entry=" + std::to_string(index);
 }
 
+namespace {
+
+// "B.r.u.m.o." and "Brumo" are one name: only its letters count, in
+// either case.
+bool SameName(std::string_view a, std::string_view b) {
+  auto key = [](std::string_view name) {
+    std::string letters;
+    for (char c : name) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      bool ascii = (c & 0x80) == 0;
+      if (!ascii || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) letters += c;
+    }
+    return letters;
+  };
+  return key(a) == key(b);
+}
+
+}  // namespace
+
 std::vector<std::string> IssueAuthors() {
   std::vector<std::string> authors;
   for (int index : ReadingOrder(MenuTree())) {
@@ -349,7 +368,9 @@ std::vector<std::string> IssueAuthors() {
     size_t begin = author.find_first_not_of(' '), end = author.find_last_not_of(' ');
     if (begin == std::string::npos) continue;
     author = author.substr(begin, end - begin + 1);
-    if (std::find(authors.begin(), authors.end(), author) == authors.end()) {
+    if (std::find_if(authors.begin(), authors.end(), [&](const std::string& known) {
+          return SameName(known, author);
+        }) == authors.end()) {
       authors.push_back(author);
     }
   }
