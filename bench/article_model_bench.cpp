@@ -13,21 +13,6 @@
 
 namespace {
 
-// The lines an article file shows, as the viewer holds them.
-std::vector<std::string> ShownLines(const std::string& file) {
-  std::vector<std::string> lines;
-  tool::StoredLines stored(
-      [](const tool::StoredLine& line, void* context) {
-        static_cast<std::vector<std::string>*>(context)->push_back(
-            tool::ShownLine(line.bytes.substr(0, tool::kReaderLineBytes)).substr(0, 80));
-        return true;
-      },
-      &lines);
-  stored.Feed(file);
-  stored.Finish();
-  return lines;
-}
-
 // The sample article with the most bytes.
 std::vector<std::string> LargestSample() {
   std::vector<std::string> largest;
@@ -39,7 +24,7 @@ std::vector<std::string> LargestSample() {
       continue;
     }
     most = bytes.size();
-    largest = ShownLines(bytes);
+    largest = tool::ViewerLines(bytes);
   }
   return largest;
 }

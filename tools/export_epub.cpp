@@ -416,11 +416,7 @@ bool ModifiedTime(const std::string& dir, int64_t& seconds) {
   }
   seconds = 315532800;
   bool any = false;
-  std::vector<IssueFile> files = IssueArticles();
-  for (const IssueFile& picture : IssuePictures()) files.push_back(picture);
-  std::set<std::string> seen;
-  for (const IssueFile& file : files) {
-    if (!seen.insert(file.dos_path).second) continue;
+  for (const IssueFile& file : IssueFiles()) {
     IssueFileOpen open = OpenIssueFile(dir, file.dos_path);
     struct stat info {};
     if (!open.fd || fstat(open.fd.get(), &info) != 0) continue;

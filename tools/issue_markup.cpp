@@ -266,11 +266,7 @@ void WarnLeftOut(const std::string& dos_path, const std::string& why) {
 }
 
 void WarnUnopenable(const std::string& dir) {
-  std::vector<IssueFile> files = IssueArticles();
-  for (const IssueFile& picture : IssuePictures()) files.push_back(picture);
-  std::set<std::string> seen;
-  for (const IssueFile& file : files) {
-    if (!seen.insert(file.dos_path).second) continue;
+  for (const IssueFile& file : IssueFiles()) {
     IssueFileOpen open = OpenIssueFile(dir, file.dos_path);
     if (!open.fd) WarnLeftOut(file.dos_path + " (" + file.named_by + ")", open.problem);
   }

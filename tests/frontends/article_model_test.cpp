@@ -271,23 +271,7 @@ TEST(ArticleModel, EmptyArticleHasNoBlocks) {
   EXPECT_TRUE(Build({"", "   "}).blocks.empty());
 }
 
-// The shown lines of an article file, as the viewer holds them.
-std::vector<std::string> ShownLines(const std::string& file) {
-  std::vector<std::string> lines;
-  tool::StoredLines stored(
-      [](const tool::StoredLine& line, void* context) {
-        static_cast<std::vector<std::string>*>(context)->push_back(
-            tool::ShownLine(line.bytes.substr(0, tool::kReaderLineBytes)).substr(0, 80));
-        return true;
-      },
-      &lines);
-  stored.Feed(file);
-  stored.Finish();
-  return lines;
-}
-
-void ExpectNothingLost(const fs::path& file,
-                       std::vector<std::string> (*split)(const std::string&)) {
+void ExpectNothingLost(const fs::path& file, std::vector<std::string> (*split)(std::string_view)) {
   std::string bytes, error;
   ASSERT_TRUE(tool::ReadFileBytes(file.string(), bytes, error)) << error;
   std::vector<std::string> shown = split(bytes);
@@ -296,11 +280,11 @@ void ExpectNothingLost(const fs::path& file,
 }
 
 // The model fuzz target's input: code-page lines, each ended by LF.
-std::vector<std::string> LinesAtLf(const std::string& bytes) {
+std::vector<std::string> LinesAtLf(std::string_view bytes) {
   std::vector<std::string> lines;
   for (size_t start = 0; start <= bytes.size();) {
     size_t end = std::min(bytes.find('\n', start), bytes.size());
-    lines.push_back(bytes.substr(start, end - start));
+    lines.emplace_back(bytes.substr(start, end - start));
     start = end + 1;
   }
   return lines;
@@ -310,7 +294,7 @@ TEST(ArticleModel, KeepsEveryCharacterOfEverySampleArticle) {
   fs::path dat = fs::path(ZARA10_BUILD_DIR) / "sample-issue" / "DAT";
   int articles = 0;
   for (const auto& entry : fs::directory_iterator(dat)) {
-    ExpectNothingLost(entry.path(), ShownLines);
+    ExpectNothingLost(entry.path(), tool::ViewerLines);
     ++articles;
   }
   EXPECT_GT(articles, 0) << dat;
@@ -324,7 +308,7 @@ TEST(ArticleModel, KeepsEveryCharacterOfTheFuzzCorpus) {
     GTEST_SKIP() << "no fuzz build's corpus in " << corpora;
   }
   for (const auto& entry : fs::directory_iterator(corpora / "article")) {
-    ExpectNothingLost(entry.path(), ShownLines);
+    ExpectNothingLost(entry.path(), tool::ViewerLines);
   }
   for (const auto& entry : fs::directory_iterator(corpora / "article_model")) {
     ExpectNothingLost(entry.path(), LinesAtLf);
