@@ -405,7 +405,7 @@ class OddIssue : public testing::Test {
 TEST_F(OddIssue, TheBookIsValidAndEscapesEveryTitle) {
   std::string book = out_ / "odd.epub", err;
   ASSERT_EQ(Export({"--epub", issue_.path(), book}, err), 0) << err;
-  EXPECT_NE(err.find("GFX\\NINCS.PCX: left out: missing"), std::string::npos) << err;
+  EXPECT_NE(err.find("GFX\\NINCS.PCX (Hiányzó kép): left out: missing"), std::string::npos) << err;
   ExpectEpubcheckAccepts(book);
   ASSERT_EQ(Export({issue_.path(), out_ / "html"}, err), 0) << err;
   std::string nav = Entry(book, "EPUB/nav.xhtml");
