@@ -14,6 +14,7 @@
 #include "frontends/pointer_position.h"
 #include "frontends/render.h"
 #include "platform/codepage.h"
+#include "web_article.h"
 #include "web_frame.h"
 #include "web_key_use.h"
 #include "web_keys.h"
@@ -37,6 +38,10 @@ void zara10_page_file(const char* dos_path);
 // What the text screen says (web_screen_text.h), when that changed.
 void zara10_page_screen(const char* lines, const uint8_t* attributes, int graphics, int cursor_row,
                         int cursor_column, int pointer);
+// The article the reader opened (web_article.h), or null when it closed it;
+// then the line its page begins with, whenever that moved.
+void zara10_page_article(const char* json);
+void zara10_page_article_line(int line);
 }
 
 namespace platform {
@@ -72,6 +77,7 @@ class WebFrontend : public Frontend {
     zara10_page_present(phases_.data(), frame_.width, frame_.height, phases.count,
                         static_cast<int>(phases.step), static_cast<double>(phases.first),
                         static_cast<double>(display.frame));
+    ShowArticle(display.document);
     if (web::TakeScreenText(display, text_)) {
       zara10_page_screen(text_.lines.c_str(), text_.attributes, text_.graphics ? 1 : 0,
                          text_.cursor_row, text_.cursor_column, text_.pointer ? 1 : 0);
@@ -99,11 +105,26 @@ class WebFrontend : public Frontend {
   }
 
  private:
+  // Before the screen, so that what reads the screen knows the article.
+  void ShowArticle(const ShownDocument& document) {
+    if (document.serial != article_serial_) {
+      article_serial_ = document.serial;
+      article_line_ = 0;
+      zara10_page_article(document.serial != 0 ? web::ArticleJson(document).c_str() : nullptr);
+    }
+    if (document.serial != 0 && document.top_line != article_line_) {
+      article_line_ = document.top_line;
+      zara10_page_article_line(article_line_);
+    }
+  }
+
   int cell_width_;
   bool four_thirds_;
   web::Frame frame_;
   std::vector<uint8_t> phases_;
   web::ScreenText text_;
+  uint32_t article_serial_ = 0;
+  int32_t article_line_ = 0;
 };
 
 }  // namespace
