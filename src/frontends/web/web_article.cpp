@@ -1,9 +1,11 @@
 #include "web_article.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
+#include "frontends/article_model.h"
 #include "platform/codepage.h"
 
 namespace platform::web {
@@ -27,79 +29,84 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
 }
 
-// Characters as JavaScript counts them: every glyph of the code page is
-// one UTF-16 unit.
-uint32_t Utf16Length(std::string_view utf8) {
-  uint32_t units = 0;
-  size_t pos = 0;
-  while (pos < utf8.size()) units += NextUtf8(utf8, pos) > 0xFFFF ? 2 : 1;
-  return units;
+std::string_view Bytes(const uint8_t* bytes, size_t size) {
+  return {reinterpret_cast<const char*>(bytes), size};
 }
 
-std::string_view LineOf(const ShownDocument& document, int32_t line) {
-  uint32_t begin = line > 1 ? document.line_ends[line - 2] : 0;
-  uint32_t end = document.line_ends[line - 1];
-  return {reinterpret_cast<const char*>(document.text) + begin, end - begin};
-}
-
-struct Block {
-  std::string kind;
-  int32_t first = 1;
-  std::string text;  // UTF-8
-  std::vector<uint32_t> starts;
-};
-
-void AppendBlock(std::string& out, const Block& block) {
-  out += "{\"kind\":";
-  AppendJsonString(out, block.kind);
-  out += ",\"first\":" + std::to_string(block.first) + ",\"text\":";
-  AppendJsonString(out, block.text);
-  out += ",\"starts\":[";
-  for (size_t i = 0; i < block.starts.size(); ++i) {
-    if (i) out += ',';
-    out += std::to_string(block.starts[i]);
-  }
-  out += "]}";
-}
-
-bool Blank(std::string_view line) {
-  return line.find_first_not_of(' ') == std::string_view::npos;
-}
-
-// Runs of lines between blank ones, each as its lines.
-std::vector<Block> BlocksOf(const ShownDocument& document) {
-  std::vector<Block> blocks;
-  bool in_block = false;
-  for (int32_t line = 1; line <= document.lines; ++line) {
-    std::string_view bytes = LineOf(document, line);
-    if (Blank(bytes)) {
-      in_block = false;
-      continue;
-    }
-    if (!in_block) {
-      blocks.push_back(Block{"lines", line, {}, {}});
-      in_block = true;
+// A block's text as the page reads it: a line end the block keeps (the
+// byte before one of its lines) stays a line end; every other byte is its
+// glyph, the line feed's own glyph too. One UTF-16 unit a byte, so the
+// lines' offsets stand as they are.
+std::string PageText(const ArticleBlock& block) {
+  std::string utf8;
+  for (size_t i = 0; i < block.text.size(); ++i) {
+    bool line_end = block.text[i] == '\n' &&
+                    std::binary_search(block.line_starts.begin(), block.line_starts.end(), i + 1);
+    if (line_end) {
+      utf8 += '\n';
     } else {
-      blocks.back().text += '\n';
+      AppendUtf8(utf8, CodePageGlyph(static_cast<uint8_t>(block.text[i])));
     }
-    Block& block = blocks.back();
-    block.starts.push_back(Utf16Length(block.text));
-    block.text += CodePageToUtf8(bytes);
   }
-  return blocks;
+  return utf8;
+}
+
+const char* KindName(ArticleBlockKind kind) {
+  switch (kind) {
+    case ArticleBlockKind::kHeading:
+      return "heading";
+    case ArticleBlockKind::kParagraph:
+      return "paragraph";
+    case ArticleBlockKind::kLineGroup:
+      return "lines";
+    case ArticleBlockKind::kListItem:
+      return "item";
+    case ArticleBlockKind::kRule:
+      return "rule";
+    case ArticleBlockKind::kPreformatted:
+      return "pre";
+  }
+  return "paragraph";
+}
+
+void AppendBlock(std::string& out, const ArticleBlock& block) {
+  out += "{\"kind\":\"";
+  out += KindName(block.kind);
+  out += "\",\"first\":" + std::to_string(block.first_line) + ",\"text\":";
+  AppendJsonString(out, PageText(block));
+  out += ",\"starts\":[";
+  for (size_t i = 0; i < block.line_starts.size(); ++i) {
+    if (i) out += ',';
+    out += std::to_string(block.line_starts[i]);
+  }
+  out += ']';
+  if (block.kind == ArticleBlockKind::kListItem) {
+    out += ",\"marker\":";
+    AppendJsonString(out, CodePageToUtf8(block.marker));
+    if (IsOrderedMarker(block.marker)) out += ",\"ordered\":true";
+  }
+  out += '}';
 }
 
 }  // namespace
 
 std::string ArticleJson(const ShownDocument& document) {
+  std::vector<std::string_view> lines;
+  lines.reserve(static_cast<size_t>(document.lines));
+  uint32_t begin = 0;
+  for (int32_t i = 0; i < document.lines; ++i) {
+    uint32_t end = document.line_ends[i];
+    lines.push_back(Bytes(document.text + begin, end - begin));
+    begin = end;
+  }
+  ArticleModel model = BuildArticleModel(lines);
+
   std::string out = "{\"title\":";
-  AppendJsonString(out, CodePageToUtf8(std::string_view(
-                            reinterpret_cast<const char*>(document.title), document.title_size)));
+  AppendJsonString(out, CodePageToUtf8(Bytes(document.title, document.title_size)));
   out += ",\"lines\":" + std::to_string(document.lines) + ",\"blocks\":[";
-  std::vector<Block> blocks = BlocksOf(document);
-  for (size_t i = 0; i < blocks.size(); ++i) {
+  for (size_t i = 0; i < model.blocks.size(); ++i) {
     if (i) out += ',';
-    AppendBlock(out, blocks[i]);
+    AppendBlock(out, model.blocks[i]);
   }
   out += "]}";
   return out;

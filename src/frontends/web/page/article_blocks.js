@@ -10,8 +10,9 @@
 (function () {
   const page = Module['page'];
 
-  // The block's text with a mark before each of its lines; in a line group
-  // the line ends become breaks.
+  // The block's text with a mark before each of its lines, and the lines'
+  // ends that it keeps as breaks (a preformatted block keeps them as they
+  // are); a list item's marker after its first mark.
   function fill(element, block, breaks) {
     const text = block.text;
     const marks = [];
@@ -24,6 +25,13 @@
       mark.dataset.line = String(block.first + i);
       element.appendChild(mark);
       marks.push({ line: block.first + i, node: mark });
+      if (i === 0 && block.marker) {
+        const marker = document.createElement('span');
+        marker.className = 'item-marker';
+        marker.textContent = block.marker;
+        element.appendChild(marker);
+        element.appendChild(document.createTextNode(' '));
+      }
       if (breaks && piece.endsWith('\n')) {
         element.appendChild(document.createTextNode(piece.slice(0, -1)));
         element.appendChild(document.createElement('br'));
@@ -73,13 +81,12 @@
           list = document.createElement(kind);
           container.appendChild(list);
         }
-        if (block.marker) element.dataset.marker = block.marker;
         list.appendChild(element);
       } else {
         list = null;
         container.appendChild(element);
       }
-      marks.push(...fill(element, block, block.kind === 'lines'));
+      marks.push(...fill(element, block, block.kind !== 'pre'));
     }
     return marks;
   }
