@@ -5,10 +5,15 @@ scale 3, touch only), in headless Chromium on loopback:
   steps       navigation start to the first question drawn; then each tap
               of the first journey (the two answers, a menu line, a line of
               the submenu) to the canvas updated, median of runs
-  swipe       a finger's move to the canvas updated, in an article
+  swipe       a finger's move to the canvas updated, in an article on the
+              80x25 screen (the reading view switched off)
+  reading     the reading view: a tap on a submenu line to the view's first
+              frame drawn with the article, median of runs; then a finger
+              drawn up the view: the reader's keys that its scrolling sent
+              and the time the page spent on each
   idle        the renderer processes' CPU over SECONDS in a menu with the
-              on-screen keys shown, and the timers and animation frames
-              that fired
+              on-screen keys shown, and in the reading view, and the timers
+              and animation frames that fired
 
 usage: bench/web_phone_bench.py [--web-files DIR] [--build DIR] [--seconds N] [--runs N]
 (default: build-web/web and build, the sample issue exported from build/)"""
@@ -113,6 +118,67 @@ def swipe(browser, moves=60):
                len(values)))
 
 
+# The time from a touch's end to the reading view's first frame drawn, and
+# the page's time in each key the view sends.
+WATCH_READING = """
+window.touchEnded = null;
+document.addEventListener('pointerup', (e) => { touchEnded = e.timeStamp; }, true);
+window.keyMs = [];
+const sendKey = Module.page.sendKey;
+Module.page.sendKey = function (...args) {
+  const began = performance.now();
+  const kept = sendKey(...args);
+  keyMs.push(performance.now() - began);
+  return kept;
+};"""
+
+
+def reading(browser, url, runs):
+    opened = []
+    for _ in range(runs):
+        browser.navigate("about:blank")
+        time.sleep(0.2)
+        browser.navigate(url)
+        settle(browser)
+        browser.wait_for("Module.page.state.prefetched", 30)
+        browser.evaluate(WATCH_READING)
+        browser.touch("touchStart", *cell(browser, 40, 15))
+        browser.touch("touchEnd")
+        browser.wait_for("Module.page.gesturesDone()")
+        settle(browser)
+        browser.evaluate("Module.page.readingView.state.paintedAt = null")
+        browser.touch("touchStart", *cell(browser, 40, 13))
+        browser.touch("touchEnd")
+        browser.wait_for("Module.page.readingView.state.paintedAt !== null")
+        opened.append(browser.evaluate("(() => { const s = Module.page.readingView.state;"
+                                       " return [s.paintedAt - touchEnded,"
+                                       " s.paintedAt - s.openedAt]; })()"))
+        settle(browser)
+    for what, values in (("tap on a submenu line to the reading view drawn",
+                          [tapped for tapped, _ in opened]),
+                         ("the article opened to the reading view drawn",
+                          [drawn for _, drawn in opened])):
+        print("%-48s median %.1f ms (min %.1f, max %.1f, %d runs)" %
+              (what, statistics.median(values), min(values), max(values), len(values)))
+    # A finger drawn up the view, slowly, then let go.
+    browser.evaluate("keyMs = []; Module.page.readingView.state.keys = []")
+    x, y = centre(browser, "document.getElementById('reading-text')")
+    browser.touch("touchStart", x, y + 150)
+    for i in range(1, 31):
+        browser.call("Input.dispatchTouchEvent", type="touchMove",
+                     touchPoints=[{"x": x, "y": y + 150 - 10 * i}])
+        time.sleep(0.016)
+    browser.touch("touchEnd")
+    time.sleep(1)
+    browser.wait_for("Module.page.readingView.settled()")
+    settle(browser)
+    spent = sorted(browser.evaluate("keyMs"))
+    line = browser.evaluate("Module.page.shownNow.position")
+    if spent:
+        print("reading view scrolled 300 px: %d keys, %.2f ms a key (median; most %.2f), "
+              "now at %s" % (len(spent), statistics.median(spent), spent[-1], line))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--web-files", default=os.path.join(ROOT, "build-web", "web"))
@@ -127,8 +193,22 @@ def main():
         try:
             with Browser(390, 844) as browser:
                 phone(browser)
+                # The 80x25 screen first: the reading view switched off.
+                browser.navigate(server.url + "read/index.html?args=S+N")
+                settle(browser)
+                browser.evaluate("localStorage.setItem('zara10 reading view', 'off')")
                 steps(browser, server.url + "read/index.html?seed=7", options.runs)
                 swipe(browser)
+                browser.evaluate("localStorage.removeItem('zara10 reading view')")
+                reading(browser, server.url + "read/index.html?args=S+N", options.runs)
+                browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_CALLBACKS)
+                browser.navigate(server.url + "read/index.html?args=S+N")
+                settle(browser)
+                browser.key("Enter", code="Enter", key_code=13)
+                browser.wait_for("Module.page.readingView.visible()")
+                settle(browser)
+                time.sleep(1)
+                idle(browser, "the reading view", options.seconds)
                 browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_CALLBACKS)
                 browser.navigate(server.url + "read/index.html?args=S+N")
                 settle(browser)

@@ -151,8 +151,10 @@
       return false;
     }
   }
+  // Not while the reading view shows the article upright.
   function notePortrait() {
-    portrait.hidden = !touchScreen || seen() || window.innerWidth >= window.innerHeight;
+    portrait.hidden = !touchScreen || seen() || window.innerWidth >= window.innerHeight ||
+                      page.readingView.visible();
   }
   document.getElementById('portrait-ok').addEventListener('click', () => {
     try {
@@ -189,5 +191,6 @@
   page.onDescribed((now) => {
     answers(now);
     textPage(now);
+    notePortrait();
   });
 })();

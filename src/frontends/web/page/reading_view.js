@@ -22,6 +22,9 @@
   // A page key moves the viewer about this far; what it did is read back
   // before the next key, so the viewer's own rule decides.
   const PAGE_LINES = 20;
+  // The keys as a headless script names them (touch.js keeps that list).
+  const SCRIPT_NAMES = { ArrowDown: 'Down', ArrowUp: 'Up', PageDown: 'PgDn', PageUp: 'PgUp',
+                         Home: 'Home' };
   const CHOICE = 'zara10 reading view';
   const TEXTS = {
     hu: { toggle: 'Olvasási nézet', back: 'Vissza', picture: 'Kép', view: 'A cikk szövege' },
@@ -52,7 +55,16 @@
   let agreed = null;    // { reader, view }: the lines both stood at when last in step
   let driving = null;   // the animation frame that sends the next keys
   let savedScroll = null;  // where the view stood when a picture hid it
-  const state = { shown: false, firstPaint: null, keys: [] };
+  // What a test or a benchmark may watch: whether the view shows, when it
+  // last came up with an article and when it was drawn then
+  // (performance.now()), the keys it sent.
+  const state = { shown: false, openedAt: null, paintedAt: null, keys: [] };
+  // After a frame's callbacks, its drawing: a message posted from one lands
+  // once the frame is done.
+  const painted = new MessageChannel();
+  painted.port1.onmessage = () => {
+    state.paintedAt = performance.now();
+  };
 
   function choice() {
     try {
@@ -144,6 +156,7 @@
       }
       page.sendKey(key, key, 0);
       state.keys.push(key);
+      page.gestureKeys.push(SCRIPT_NAMES[key]);
       sent++;
       // Not moved: the viewer's edge (its last page) is as far as it goes.
       if (article.line === before || article.line === target) inStep();
@@ -176,6 +189,12 @@
     savedScroll = null;
   }
 
+  // Hidden, the canvas is not painted (web_frontend.cpp): only once it
+  // shows again.
+  function canvasShown(on) {
+    if (page.isRunning()) Module._zara10_web_canvas_shown(on ? 1 : 0);
+  }
+
   function update() {
     const on = wanted();
     toggle.setAttribute('aria-pressed', on ? 'true' : 'false');
@@ -184,9 +203,11 @@
     shown = show;
     state.shown = show;
     if (show) {
+      state.openedAt = performance.now();
       render();
       view.hidden = false;
       canvas.hidden = true;
+      canvasShown(false);
       if (savedScroll !== null) {
         text.scrollTop = savedScroll;
         savedScroll = null;
@@ -196,16 +217,14 @@
       }
       const focus = document.activeElement;
       if (!focus || focus === document.body || focus === canvas) text.focus({ preventScroll: true });
-      const painted = performance.now();
-      requestAnimationFrame(() => {
-        state.firstPaint = performance.now() - painted;
-      });
+      requestAnimationFrame(() => painted.port2.postMessage(0));
     } else {
       if (rendered === article && article) savedScroll = text.scrollTop;
       const focused = view.contains(document.activeElement);
       target = null;
       view.hidden = true;
       canvas.hidden = false;
+      canvasShown(true);
       if (focused) canvas.focus({ preventScroll: true });
     }
     page.mirrorShowLines();
@@ -257,6 +276,10 @@
     update();
   });
   if (window.ResizeObserver) new ResizeObserver(() => { tops = null; }).observe(text);
+
+  // A gesture on the view is done once the reader stands where it shows.
+  const gesturesDone = page.gesturesDone;
+  page.gesturesDone = () => gesturesDone() && target === null;
 
   page.readingView = { state, visible: () => shown, settled: () => target === null,
                        lineAtTop: () => (shown ? lineAtTop() : null) };
