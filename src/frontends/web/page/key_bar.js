@@ -151,10 +151,8 @@
       return false;
     }
   }
-  // Not while the reading view shows the article upright.
   function notePortrait() {
-    portrait.hidden = !touchScreen || seen() || window.innerWidth >= window.innerHeight ||
-                      page.readingView.visible();
+    portrait.hidden = !touchScreen || seen() || window.innerWidth >= window.innerHeight;
   }
   document.getElementById('portrait-ok').addEventListener('click', () => {
     try {
@@ -191,6 +189,5 @@
   page.onDescribed((now) => {
     answers(now);
     textPage(now);
-    notePortrait();
   });
 })();
