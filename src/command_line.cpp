@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/shown_name.h"
+
 namespace {
 
 // One option: how the usage shows it, and what it does to the command line.
@@ -31,7 +33,7 @@ long long NumberIn(const char* name, const std::string& value, long long low, lo
   std::optional<long long> number = ParseNumber(value);
   if (!number || *number < low || *number > high) {
     Fail(std::string(name) + " must be a number from " + std::to_string(low) + " to " +
-         std::to_string(high) + ", not '" + value + "'");
+         std::to_string(high) + ", not " + platform::Quoted(value));
   }
   return *number;
 }
@@ -58,7 +60,7 @@ Value Choose(const char* name, const std::string& value,
     if (i > 0) listed += i + 1 == named.size() ? " or " : ", ";
     listed += named[i];
   }
-  Fail(std::string(name) + " must be " + listed + ", not '" + value + "'");
+  Fail(std::string(name) + " must be " + listed + ", not " + platform::Quoted(value));
 }
 
 const Option kOptions[] = {
@@ -160,7 +162,7 @@ int ApplyOption(CommandLine& line, std::string_view argument, const char* next) 
   size_t equals = argument.find('=');
   std::string name(argument.substr(0, equals));
   const Option* option = FindOption(name);
-  if (!option) Fail("unknown option '" + std::string(argument) + "' (see zara10 --help)");
+  if (!option) Fail("unknown option " + platform::Quoted(argument) + " (see zara10 --help)");
   bool takes_value = option->argument[0] != '\0';
   bool has_value = equals != std::string_view::npos;
   if (!takes_value && has_value) Fail("option " + name + " takes no value");
@@ -208,7 +210,7 @@ void AppendHelp(std::string& out, std::string_view text) {
 }  // namespace
 
 void Fail(const std::string& message) {
-  std::fprintf(stderr, "zara10: %s\n", message.c_str());
+  std::fputs(("zara10: " + platform::SafeLine(message) + "\n").c_str(), stderr);
   std::exit(kUsageExitCode);
 }
 

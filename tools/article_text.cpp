@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/codepage.h"
+#include "platform/shown_name.h"
 #include "transliterate.h"
 #include "viewer/scramble.h"
 
@@ -15,16 +16,6 @@ constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kCtrlZ = 26;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::string Describe(char32_t ch) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-  // Control characters and the replacement character are named by code only.
-  if (ch < 0x20 || ch == 0x7F || ch == 0xFFFD) return code;
-  std::string text = "'";
-  platform::AppendUtf8(text, ch);
-  return text + "' (" + code + ")";
-}
 
 // The character at a 0-based character index of a UTF-8 line.
 char32_t CharacterAt(std::string_view utf8, size_t index) {
@@ -70,7 +61,7 @@ bool ToCodePage(std::string_view utf8, size_t line_number, bool transliterate, s
   for (size_t pos = 0, index = 0; pos < utf8.size(); ++index) {
     char32_t ch = platform::NextUtf8(utf8, pos);
     if (!StorableBytes(ch, transliterate, piece, why)) {
-      AddProblem(report, {line_number, index + 1, Describe(ch) + why});
+      AddProblem(report, {line_number, index + 1, platform::ShownCharacter(ch) + why});
       ok = false;
       continue;
     }
@@ -154,7 +145,7 @@ bool PackArticle(std::string_view utf8, const PackOptions& options, std::string&
       AddProblem(report, {line_number, first_past + 1,
                           "line is longer than " + std::to_string(kArticleWidth) + " characters (" +
                               std::to_string(bytes.size()) + "; " +
-                              Describe(CharacterAt(line, first_past)) +
+                              platform::ShownCharacter(CharacterAt(line, first_past)) +
                               " is the first past the end); use --wrap to break it"});
       continue;
     }

@@ -153,15 +153,11 @@ void CheckPicture(const std::string& dir, const IssueFile& file, Report& report)
 
 }  // namespace
 
-int RunCheck(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: zara10-tool check DIR\n");
-    return kExitRefused;
-  }
+int RunCheck(const Invocation& invocation) {
+  const std::vector<std::string>& args = invocation.paths;
   std::error_code error;
   if (!std::filesystem::is_directory(args[0], error)) {
-    std::fprintf(stderr, "zara10-tool: no issue directory %s\n",
-                 platform::ShownName(args[0], platform::Quoting::Always).c_str());
+    Say("no issue directory " + platform::Quoted(args[0]));
     return kExitRefused;
   }
   Report report;

@@ -105,7 +105,7 @@ class Exporter {
 
  private:
   bool Fail(const std::string& message) {
-    std::fprintf(stderr, "zara10-tool: %s\n", message.c_str());
+    Say(message);
     ok_ = false;
     return false;
   }
@@ -231,55 +231,37 @@ class Exporter {
 
 }  // namespace
 
-int RunExport(const std::vector<std::string>& args) {
-  bool web = false, epub = false, single_file = false;
-  std::string web_files;
-  std::vector<std::string> paths;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--web") {
-      web = true;
-    } else if (args[i] == "--single-file") {
-      single_file = true;
-    } else if (args[i] == "--epub") {
-      epub = true;
-    } else if (args[i] == "--web-files" && i + 1 < args.size()) {
-      web_files = args[++i];
-    } else if (args[i].starts_with("--")) {
-      paths.clear();
-      break;
-    } else {
-      paths.push_back(args[i]);
-    }
-  }
-  if (paths.size() != 2 || ((!web_files.empty() || single_file) && !web) || (epub && web)) {
-    std::fprintf(stderr, "usage: zara10-tool %s\n", UsageOf("export"));
-    return kExitRefused;
+int RunExport(const Invocation& invocation) {
+  bool web = invocation.Has("--web"), epub = invocation.Has("--epub");
+  bool single_file = invocation.Has("--single-file");
+  std::string web_files = invocation.Value("--web-files");
+  const std::vector<std::string>& paths = invocation.paths;
+  if (((invocation.Has("--web-files") || single_file) && !web) || (epub && web)) {
+    return invocation.Usage();
   }
   std::error_code error;
   if (!std::filesystem::is_directory(paths[0], error)) {
-    std::fprintf(stderr, "zara10-tool: no issue directory %s\n",
-                 platform::ShownName(paths[0], platform::Quoting::Always).c_str());
+    Say("no issue directory " + platform::Quoted(paths[0]));
     return kExitRefused;
   }
   if (epub) return ExportEpub(paths[0], paths[1]);
   if (web && web_files.empty()) {
     web_files = DefaultWebFiles();
     if (web_files.empty()) {
-      std::fprintf(stderr,
-                   "zara10-tool: the browser build is not installed; build it (cmake --preset "
-                   "web && cmake --build build-web) or name it with --web-files DIR\n");
+      Say("the browser build is not installed; build it (cmake --preset web && cmake --build "
+          "build-web) or name it with --web-files DIR");
       return kExitRefused;
     }
   }
   // Refused before anything is written, as a missing issue is.
   if (web && !IsWebBuild(web_files)) {
-    std::fprintf(stderr, "zara10-tool: %s\n", NoWebBuildMessage(web_files).c_str());
+    Say(NoWebBuildMessage(web_files));
     return kExitRefused;
   }
   if (single_file) {
     std::string message;
     if (ExportSingleFile(paths[0], web_files, paths[1], message)) return 0;
-    std::fprintf(stderr, "zara10-tool: %s\n", message.c_str());
+    Say(message);
     return kExitFailed;
   }
   return Exporter(paths[0], paths[1], web_files).Run() ? 0 : kExitFailed;

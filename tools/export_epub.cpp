@@ -14,6 +14,7 @@
 #include "file_bytes.h"
 #include "issue_files.h"
 #include "issue_markup.h"
+#include "platform/shown_name.h"
 #include "sha256.h"
 #include "shell/catalogue.h"
 #include "shell/named_pictures.h"
@@ -133,7 +134,7 @@ class EpubExporter {
   };
 
   bool Fail(const std::string& message) {
-    std::fprintf(stderr, "zara10-tool: %s\n", message.c_str());
+    Say(message);
     return false;
   }
 
@@ -314,9 +315,8 @@ bool ModifiedTime(const std::string& dir, int64_t& seconds) {
     std::string text = epoch;
     if (text.empty() || text.size() > 12 ||
         text.find_first_not_of("0123456789") != std::string::npos) {
-      std::fprintf(stderr,
-                   "zara10-tool: SOURCE_DATE_EPOCH is '%s', not a number of seconds since 1970\n",
-                   epoch);
+      Say("SOURCE_DATE_EPOCH is " + platform::Quoted(text) +
+          ", not a number of seconds since 1970");
       return false;
     }
     seconds = std::stoll(text);

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "command.h"
 #include "file_bytes.h"
 #include "issue_files.h"
 #include "platform/dos_file.h"
@@ -42,8 +43,8 @@ std::string JsonString(const std::string& text) {
 void LeftOut(const IssueFile& file, const std::string& problem) {
   // A missing file is missed by the page's reader as by the native one.
   if (problem == "missing") return;
-  std::fprintf(stderr, "zara10-tool: warning: %s (%s): left out of read/: %s\n",
-               file.dos_path.c_str(), file.named_by.c_str(), problem.c_str());
+  Warn(platform::ShownName(file.dos_path) + " (" + file.named_by +
+       "): left out of read/: " + problem);
 }
 
 // A file of the issue, opened as the reader opens it, read: a picture
@@ -76,10 +77,9 @@ bool ReadIssueFile(const std::string& issue_dir, const IssueFile& file, bool art
     return false;
   }
   if (cut) {
-    std::fprintf(stderr,
-                 "zara10-tool: warning: %s: larger than %u MiB: copied into read/ as far as "
-                 "that, as the reader reads it\n",
-                 file.dos_path.c_str(), platform::kMaxTextBytes >> 20);
+    Warn(platform::ShownName(file.dos_path) + ": larger than " +
+         std::to_string(platform::kMaxTextBytes >> 20) +
+         " MiB: copied into read/ as far as that, as the reader reads it");
   }
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "common/entry_article.h"
 #include "platform/codepage.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
@@ -83,11 +84,9 @@ std::vector<IssueFile> IssueArticles() {
   std::vector<IssueFile> articles;
   for (int i = 1; i <= CatalogueScanned; ++i) {
     const MenuEntry& entry = MenuCatalogue[i];
-    std::string target(entry.Target.View());
-    if (entry.Kind == KindArticle || entry.Kind == KindArticleNoPrint) {
-      articles.push_back({target, TitleOf(entry)});
-    } else if (entry.Kind == KindArticleSuffixed) {
-      articles.push_back({target + "1", TitleOf(entry)});
+    EntryArticle article;
+    if (ArticleOfEntry(entry, article)) {
+      articles.push_back({std::string(article.Path.View()), TitleOf(entry)});
     }
   }
   return articles;

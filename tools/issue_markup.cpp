@@ -5,6 +5,8 @@
 #include <set>
 
 #include "article_text.h"
+#include "command.h"
+#include "common/entry_article.h"
 #include "file_bytes.h"
 #include "issue_files.h"
 #include "picture_file.h"
@@ -17,10 +19,6 @@
 
 namespace tool {
 namespace {
-
-bool IsArticle(uint8_t kind) {
-  return kind == KindArticle || kind == KindArticleNoPrint || kind == KindArticleSuffixed;
-}
 
 // The entries of one group, and beneath each entry that opens a submenu its
 // entries; walked tells the groups already taken, so no circle of groups
@@ -125,11 +123,10 @@ EntryFiles FilesOf(int index) {
   const MenuEntry& entry = MenuCatalogue[index];
   std::string target(entry.Target.View());
   EntryFiles files;
-  if (IsArticle(entry.Kind)) {
-    files.article = entry.Kind == KindArticleSuffixed ? target + "1" : target;
-    CountedString<255> path;
-    path.Assign(files.article);
-    CountedString<20> picture = PictureForArticle(path);
+  EntryArticle article;
+  if (ArticleOfEntry(entry, article)) {
+    files.article = article.Path.View();
+    CountedString<20> picture = PictureForArticle(article.Path);
     if (!picture.Empty()) files.pictures.emplace_back(picture.View());
   } else if (entry.Kind == KindPicture) {
     files.pictures = {target};
@@ -163,8 +160,7 @@ std::string PictureAlt(int index, size_t picture, size_t pictures) {
 }
 
 void WarnLeftOut(const std::string& dos_path, const std::string& why) {
-  std::fprintf(stderr, "zara10-tool: warning: %s: left out: %s\n",
-               platform::ShownName(dos_path).c_str(), why.c_str());
+  Warn(platform::ShownName(dos_path) + ": left out: " + why);
 }
 
 bool LoadArticleText(const std::string& dir, const std::string& dos_path, std::string& text) {
@@ -173,10 +169,9 @@ bool LoadArticleText(const std::string& dir, const std::string& dos_path, std::s
   bool cut = false;
   if (open.fd && ReadArticle(open.fd.get(), text, cut)) {
     if (cut) {
-      std::fprintf(stderr,
-                   "zara10-tool: warning: %s: larger than %u MiB: exported as far as that, as the "
-                   "reader reads it\n",
-                   platform::ShownName(dos_path).c_str(), platform::kMaxTextBytes >> 20);
+      Warn(platform::ShownName(dos_path) + ": larger than " +
+           std::to_string(platform::kMaxTextBytes >> 20) +
+           " MiB: exported as far as that, as the reader reads it");
     }
     return true;
   }

@@ -17,6 +17,7 @@
 
 #include "command.h"
 #include "file_bytes.h"
+#include "platform/shown_name.h"
 
 namespace tool {
 namespace {
@@ -32,18 +33,6 @@ constexpr uint64_t kMaxPixels = 4096 * 4096;
 constexpr uint8_t kRunFlag = 0xC0;
 constexpr int kMaxRun = 63;
 constexpr uint8_t kPaletteMarker = 0x0C;
-
-int Usage() {
-  std::fprintf(stderr,
-               "usage: zara10-tool png2pcx [--fit] IN.png OUT.PCX\n"
-               "  Writes a 320x200 256-colour PCX picture (one plane, 8 bits per pixel,\n"
-               "  320 bytes per line, the 0Ch marker and the palette at the end). A\n"
-               "  palette PNG keeps its indices and palette; a picture with more than 256\n"
-               "  colours is reduced with libimagequant. Transparency is laid on black.\n"
-               "  A picture of another size is refused unless --fit scales it to fit,\n"
-               "  centred on black; one of more than 4096x4096 pixels is refused.\n");
-  return kExitRefused;
-}
 
 // Decoded PNG: either palette indices with their palette, or RGB.
 struct Image {
@@ -327,29 +316,18 @@ std::string EncodePcx(const Screen& screen) {
 }
 
 int Refuse(const std::string& path, const std::string& why) {
-  std::fprintf(stderr, "zara10-tool png2pcx: %s: %s\n", path.c_str(), why.c_str());
+  Say(platform::ShownName(path) + ": " + why);
   return kExitRefused;
 }
 
 }  // namespace
 
-int RunPng2Pcx(const std::vector<std::string>& args) {
-  bool fit = false;
-  std::vector<std::string> paths;
-  for (const std::string& arg : args) {
-    if (arg == "--fit") {
-      fit = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return Usage();
-    } else {
-      paths.push_back(arg);
-    }
-  }
-  if (paths.size() != 2) return Usage();
-
+int RunPng2Pcx(const Invocation& invocation) {
+  bool fit = invocation.Has("--fit");
+  const std::vector<std::string>& paths = invocation.paths;
   std::string bytes, error;
   if (!ReadFileBytes(paths[0], bytes, error)) {
-    std::fprintf(stderr, "zara10-tool png2pcx: %s\n", error.c_str());
+    Say(error);
     return kExitRefused;
   }
   Image image;
@@ -364,7 +342,7 @@ int RunPng2Pcx(const std::vector<std::string>& args) {
     return Refuse(paths[0], error);
   }
   if (!WriteFileBytes(paths[1], EncodePcx(screen), error)) {
-    std::fprintf(stderr, "zara10-tool png2pcx: %s\n", error.c_str());
+    Say(error);
     return kExitFailed;
   }
   return 0;

@@ -18,6 +18,7 @@
 #include "command.h"
 #include "frontends/render.h"
 #include "platform/codepage.h"
+#include "platform/shown_name.h"
 
 namespace {
 
@@ -441,17 +442,14 @@ const std::vector<NamedPicture>& SamplePictures() {
 
 namespace tool {
 
-int RunSamplePictures(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: zara10-tool sample-pictures OUTDIR\n");
-    return kExitRefused;
-  }
+int RunSamplePictures(const Invocation& invocation) {
+  const std::vector<std::string>& args = invocation.paths;
   std::error_code error;
   std::filesystem::create_directories(args[0], error);
   for (const NamedPicture& picture : SamplePictures()) {
     std::string path = args[0] + "/" + picture.name + ".png";
     if (!WritePalettePng(path, picture.draw())) {
-      std::fprintf(stderr, "zara10-tool: cannot write %s\n", path.c_str());
+      Say("cannot write " + platform::Quoted(path));
       return kExitFailed;
     }
   }

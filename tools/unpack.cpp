@@ -1,5 +1,4 @@
 // zara10-tool unpack: an article file back to UTF-8 text.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,17 +6,10 @@
 #include "command.h"
 #include "file_bytes.h"
 #include "platform/codepage.h"
+#include "platform/shown_name.h"
 
 namespace tool {
 namespace {
-
-int Usage() {
-  std::fprintf(stderr,
-               "usage: zara10-tool unpack IN.DAT [OUT.txt]\n"
-               "  Writes the lines of an article file as UTF-8 with LF line ends,\n"
-               "  to OUT.txt or, without it, to standard output.\n");
-  return kExitRefused;
-}
 
 struct Unpacking {
   Unpacking(std::string in, const std::string& out_path) : in_path(std::move(in)), out(out_path) {}
@@ -31,24 +23,21 @@ struct Unpacking {
 // starts 255 characters before the line's end, cut to the viewer's width.
 void WarnLongLine(const std::string& path, const StoredLine& line) {
   if (line.length <= kArticleWidth) return;
+  const std::string where = platform::ShownName(path) + ":" + std::to_string(line.number);
   if (line.length <= kReaderLineBytes) {
-    std::fprintf(stderr,
-                 "zara10-tool unpack: %s:%zu: longer than %zu characters; the reader shows "
-                 "only the first %zu\n",
-                 path.c_str(), line.number, kArticleWidth, kArticleWidth);
+    Say(where + ": longer than " + std::to_string(kArticleWidth) +
+        " characters; the reader shows only the first " + std::to_string(kArticleWidth));
     return;
   }
   unsigned long long first = line.length - kReaderLineBytes + 1;
   unsigned long long last = first + kArticleWidth - 1;
-  std::fprintf(stderr,
-               "zara10-tool unpack: %s:%zu: %llu characters, more than the %zu stored bytes "
-               "the reader reads of a line (they hold its end); the reader shows only "
-               "characters %llu-%llu\n",
-               path.c_str(), line.number, static_cast<unsigned long long>(line.length),
-               kReaderLineBytes, first, last);
+  Say(where + ": " + std::to_string(line.length) + " characters, more than the " +
+      std::to_string(kReaderLineBytes) +
+      " stored bytes the reader reads of a line (they hold its end); the reader shows only "
+      "characters " +
+      std::to_string(first) + "-" + std::to_string(last));
   if (line.length > line.bytes.size()) {
-    std::fprintf(stderr, "zara10-tool unpack: %s:%zu: only its last %zu characters are written\n",
-                 path.c_str(), line.number, line.bytes.size());
+    Say(where + ": only its last " + std::to_string(line.bytes.size()) + " characters are written");
   }
 }
 
@@ -64,29 +53,23 @@ bool UnpackLine(const StoredLine& line, void* context) {
 
 }  // namespace
 
-int RunUnpack(const std::vector<std::string>& args) {
-  for (const std::string& arg : args) {
-    if (arg.size() > 1 && arg[0] == '-') return Usage();
-  }
-  if (args.empty() || args.size() > 2) return Usage();
-
-  Unpacking unpacking{args[0], args.size() == 2 ? args[1] : ""};
+int RunUnpack(const Invocation& invocation) {
+  const std::vector<std::string>& paths = invocation.paths;
+  Unpacking unpacking{paths[0], paths.size() == 2 ? paths[1] : ""};
   StoredLines lines(UnpackLine, &unpacking);
   std::string error;
   if (!ReadInPieces(
-          args[0], [&](std::string_view piece) { return lines.Feed(piece); }, error)) {
-    std::fprintf(stderr, "zara10-tool unpack: %s\n", error.c_str());
+          paths[0], [&](std::string_view piece) { return lines.Feed(piece); }, error)) {
+    Say(error);
     return kExitRefused;
   }
   lines.Finish();
   if (unpacking.too_many) {
-    std::fprintf(stderr,
-                 "zara10-tool unpack: %s: more than %zu lines; the reader shows only those, "
-                 "and so does this\n",
-                 args[0].c_str(), kMaxArticleLines);
+    Say(platform::ShownName(paths[0]) + ": more than " + std::to_string(kMaxArticleLines) +
+        " lines; the reader shows only those, and so does this");
   }
   if (!unpacking.out.Finish()) {
-    std::fprintf(stderr, "zara10-tool unpack: %s\n", unpacking.out.error().c_str());
+    Say(unpacking.out.error());
     return kExitFailed;
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command.h"
+#include "platform/shown_name.h"
 #include "version.h"
 
 static void PrintHelp(std::FILE* out) {
@@ -25,8 +26,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (const tool::ToolCommand* command = tool::FindCommand(argv[1])) {
-    return command->run(std::vector<std::string>(argv + 2, argv + argc));
+    return tool::RunCommand(*command, std::vector<std::string>(argv + 2, argv + argc));
   }
-  std::fprintf(stderr, "zara10-tool: unknown command '%s' (see zara10-tool --help)\n", argv[1]);
+  tool::Say("unknown command " + platform::Quoted(argv[1]) + " (see zara10-tool --help)");
   return tool::kExitRefused;
 }

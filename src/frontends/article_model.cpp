@@ -368,11 +368,30 @@ class Builder {
            IsLetter(static_cast<uint8_t>(text[text.size() - 2]));
   }
 
-  bool Centred(const Line& line) const {
-    int size = line.End() - line.indent;
-    int room = kScreenColumns - size;
+  // On the screen: each side of the line keeps a quarter of the room it
+  // leaves at least.
+  static bool Centred(const Line& line) {
+    int room = kScreenColumns - (line.End() - line.indent);
     int left = line.indent, right = kScreenColumns - line.End();
     return room > 0 && std::min(left, right) * 4 >= room;
+  }
+
+  // Lines centred by eye on a narrower page than the screen still share
+  // their middle: two or more indented lines of different indentation
+  // whose middles lie within two columns.
+  bool Centred(int first, int last) const {
+    bool each = true, different = false;
+    int low = kScreenColumns * 8, high = -1;
+    for (int i = first; i <= last; ++i) {
+      const Line& line = lines_[i];
+      each = each && Centred(line);
+      if (line.indent < 2) return false;
+      different = different || line.indent != lines_[first].indent;
+      int middle = line.indent + line.End();  // twice the middle
+      low = std::min(low, middle);
+      high = std::max(high, middle);
+    }
+    return each || (different && high - low <= 4);
   }
 
   static bool Capitals(const Line& line) {
@@ -389,12 +408,10 @@ class Builder {
     const Unit& unit = units_[u];
     int size = unit.last - unit.first + 1;
     if (size > 3) return false;
-    bool centred = true;
     for (int i = unit.first; i <= unit.last; ++i) {
       if (lines_[i].End() - lines_[i].indent > kShortLine) return false;
-      centred = centred && Centred(lines_[i]);
     }
-    if (centred) return true;
+    if (Centred(unit.first, unit.last)) return true;
     bool rule_above = u > 0 && units_[u - 1].rule && units_[u - 1].last == unit.first - 1;
     bool rule_below =
         u + 1 < units_.size() && units_[u + 1].rule && units_[u + 1].first == unit.last + 1;
@@ -436,7 +453,7 @@ class Builder {
         const Line& line = lines_[next];
         if (s.item) {
           bool goes_on = HangsBeneath(s.first, next) ||
-                         (line.indent == lines_[s.first].indent && Flows(s.last, next));
+                         (line.indent <= lines_[s.first].indent && Flows(s.last, next));
           if (!goes_on) break;
         } else {
           int body = s.last > s.first ? lines_[s.first + 1].indent : lines_[s.first].indent;
@@ -462,23 +479,22 @@ class Builder {
   }
 
   // Lines kept as they stand: their ends, and their indentation beyond the
-  // least of them.
+  // least of them; centred lines keep no indentation, the block says it.
   void EmitKept(ArticleBlockKind kind, int first, int last) {
     ArticleBlock block = Start(kind, first, last);
+    block.centred = kind != ArticleBlockKind::kPreformatted && Centred(first, last);
     int least = kScreenColumns * 4;
-    for (int i = first; i <= last; ++i) {
-      if (!lines_[i].blank) least = std::min(least, lines_[i].indent);
-    }
+    for (int i = first; i <= last; ++i) least = std::min(least, lines_[i].indent);
     for (int i = first; i <= last; ++i) {
       if (i > first) block.text += '\n';
       block.line_starts.push_back(static_cast<uint32_t>(block.text.size()));
       const Line& line = lines_[i];
-      if (!line.blank) block.text += line.text.substr(static_cast<size_t>(least));
+      block.text += block.centred ? line.Content() : line.text.substr(static_cast<size_t>(least));
     }
     model_.blocks.push_back(std::move(block));
   }
 
-  // Lines joined where they flow; where one does not, its end is kept.
+  // Lines joined into one: by a blank, or by nothing after a hyphen.
   void EmitFlowing(ArticleBlockKind kind, int first, int last) {
     ArticleBlock block = Start(kind, first, last);
     std::string_view content = lines_[first].Content();
@@ -490,11 +506,7 @@ class Builder {
     block.line_starts.push_back(0);
     block.text += content;
     for (int i = first + 1; i <= last; ++i) {
-      if (!Flows(i - 1, i)) {
-        block.text += '\n';
-      } else if (!JoinsWithoutBlank(i - 1)) {
-        block.text += ' ';
-      }
+      if (!JoinsWithoutBlank(i - 1)) block.text += ' ';
       block.line_starts.push_back(static_cast<uint32_t>(block.text.size()));
       block.text += lines_[i].Content();
     }
@@ -512,6 +524,7 @@ class Builder {
       EmitKept(ArticleBlockKind::kPreformatted, unit.first, unit.last);
     } else if (Heading(u)) {
       ArticleBlock block = Start(ArticleBlockKind::kHeading, unit.first, unit.last);
+      block.centred = Centred(unit.first, unit.last);
       for (int i = unit.first; i <= unit.last; ++i) {
         if (i > unit.first) block.text += '\n';
         block.line_starts.push_back(static_cast<uint32_t>(block.text.size()));

@@ -1,10 +1,12 @@
-// A module's side of the loader's table, compiled into each module (never
-// into a program): the machine's services that a frontend calls are here
+// A module's side of the loader's tables, compiled into each module (never
+// into a program): the frontend it makes goes out as a C table of
+// trampolines, and the machine's services that a frontend calls are here
 // the host's, reached through the table the loader handed over.
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "frontends/frontend_module.h"
 #include "platform/runtime.h"
@@ -12,7 +14,7 @@
 namespace platform {
 namespace {
 
-const ModuleHost* host = nullptr;
+const Zara10ModuleHost* host = nullptr;
 
 void Say(char* error, size_t error_size, const std::string& message) {
   if (error_size == 0) return;
@@ -21,29 +23,71 @@ void Say(char* error, size_t error_size, const std::string& message) {
   error[length] = '\0';
 }
 
+Frontend& Self(void* self) {
+  return *static_cast<Frontend*>(self);
+}
+
+void Present(void* self, const void* display) {
+  Self(self).Present(*static_cast<const DisplayState*>(display));
+}
+
+int WaitEvent(void* self, void* event, int32_t timeout_ms) {
+  return Self(self).WaitEvent(*static_cast<InputEvent*>(event), timeout_ms) ? 1 : 0;
+}
+
+void Bell(void* self) {
+  Self(self).Bell();
+}
+
+void PrepareFile(void* self, const char* dos_path, size_t length) {
+  Self(self).PrepareFile(std::string_view(dos_path, length));
+}
+
+void Destroy(void* self) {
+  delete static_cast<Frontend*>(self);
+}
+
+FrontendOptions CppOptions(const Zara10ModuleOptions& options) {
+  FrontendOptions made;
+  made.scale = options.scale;
+  made.fullscreen = options.fullscreen != 0;
+  made.cell_width = options.cell_width;
+  made.four_thirds = options.four_thirds != 0;
+  made.term_graphics = static_cast<TerminalPictures>(options.term_graphics);
+  return made;
+}
+
 }  // namespace
 
-Frontend* EnterModule(const char* frontend, const ModuleHost* offered, const ModuleOptions* options,
-                      char* error, size_t error_size, MakeModuleFrontend make) {
-  if (!offered || offered->size != sizeof(ModuleHost) ||
-      std::strcmp(offered->version, ZARA10_VERSION) != 0) {
-    Say(error, error_size,
-        std::string("the ") + frontend + " frontend is version " + ZARA10_VERSION +
-            ", this zara10 is " + (offered ? offered->version : "unknown") +
-            ": install the same version of both");
-    return nullptr;
+int EnterModule(const char* frontend, const Zara10ModuleHost* offered,
+                const Zara10ModuleOptions* options, Zara10Frontend* table, char* error,
+                size_t error_size, MakeModuleFrontend make) {
+  std::string why;
+  if (!offered) {
+    Say(error, error_size, std::string("the ") + frontend + " frontend was given no host");
+    return 0;
+  }
+  // Nothing but the shapes is read before they are known to match.
+  if (!ShapesMatch(offered->shapes, OwnShapes(ZARA10_VERSION), frontend, why)) {
+    Say(error, error_size, why);
+    return 0;
   }
   host = offered;
-  FrontendOptions made;
-  made.scale = options->scale;
-  made.fullscreen = options->fullscreen != 0;
-  made.cell_width = options->cell_width;
-  made.four_thirds = options->four_thirds != 0;
-  made.term_graphics = static_cast<TerminalPictures>(options->term_graphics);
-  std::string why;
-  std::unique_ptr<Frontend> made_frontend = make(made, why);
-  if (!made_frontend) Say(error, error_size, why);
-  return made_frontend.release();
+  std::unique_ptr<Frontend> made = make(CppOptions(*options), why);
+  if (!made) {
+    Say(error, error_size, why);
+    return 0;
+  }
+  table->shapes = OwnShapes(ZARA10_VERSION);
+  table->caps = {made->HasPointer(), made->DrawsBlink(), made->VirtualClock(),
+                 made->OwnsTerminal()};
+  table->present = &Present;
+  table->wait_event = &WaitEvent;
+  table->bell = &Bell;
+  table->prepare_file = &PrepareFile;
+  table->destroy = &Destroy;
+  table->self = made.release();
+  return 1;
 }
 
 int QuitRequestFd() {

@@ -12,6 +12,7 @@
 #include "machine_internal.h"
 #include "platform/dos_file.h"
 #include "platform/random.h"
+#include "platform/shown_name.h"
 
 namespace platform {
 namespace {
@@ -61,8 +62,10 @@ void InstallSignalHandlers() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+// Every report leaves through SafeLine: whatever outside text it carries
+// cannot reach the terminal raw.
 void WriteReport(const std::string& line) {
-  std::string text = line + "\n";
+  std::string text = SafeLine(line) + "\n";
   size_t done = 0;
   while (done < text.size()) {
     ssize_t put = write(STDERR_FILENO, text.data() + done, text.size() - done);

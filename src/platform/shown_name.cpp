@@ -1,7 +1,10 @@
 #include "platform/shown_name.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+
+#include "platform/codepage.h"
 
 namespace platform {
 namespace {
@@ -36,6 +39,50 @@ void AppendHex(std::string& out, const char* format, unsigned value) {
   out += text;
 }
 
+// The escape of one character that does not print as it is (length 0: the
+// byte at `at` is no UTF-8), as $'...' and SafeLine write it.
+void AppendEscape(std::string& out, std::string_view text, size_t at, char32_t code,
+                  size_t length) {
+  if (length == 0) {
+    AppendHex(out, "\\x%02x", static_cast<uint8_t>(text[at]));
+    return;
+  }
+  switch (code) {
+    case '\x1b':
+      out += "\\e";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    default:
+      break;
+  }
+  AppendHex(out, code < 0x80 ? "\\x%02x" : "\\u%04X", static_cast<unsigned>(code));
+}
+
+// Appends text with every character that does not print as it is escaped;
+// in_quotes also escapes \ and ', as inside $'...'.
+void AppendEscaped(std::string& out, std::string_view text, bool in_quotes) {
+  for (size_t at = 0, length = 0; at < text.size(); at += length) {
+    char32_t code = DecodeAt(text, at, length);
+    if (in_quotes && (code == '\\' || code == '\'')) {
+      out += '\\';
+      out += static_cast<char>(code);
+    } else if (length > 0 && PrintsAsItIs(code)) {
+      out.append(text.substr(at, length));
+    } else {
+      AppendEscape(out, text, at, code, length);
+      length = std::max<size_t>(length, 1);
+    }
+  }
+}
+
 }  // namespace
 
 bool PrintsAsItIs(char32_t c) {
@@ -56,44 +103,27 @@ std::string ShownName(std::string_view name, Quoting quoting) {
   if (printable && quoting == Quoting::IfNeeded) return std::string(name);
   if (printable && name.find('\'') == std::string_view::npos) return "'" + std::string(name) + "'";
   std::string out = "$'";
-  for (size_t at = 0, length = 0; at < name.size(); at += length) {
-    char32_t code = DecodeAt(name, at, length);
-    if (length == 0) {
-      AppendHex(out, "\\x%02x", static_cast<uint8_t>(name[at]));
-      length = 1;
-      continue;
-    }
-    switch (code) {
-      case '\x1b':
-        out += "\\e";
-        continue;
-      case '\r':
-        out += "\\r";
-        continue;
-      case '\n':
-        out += "\\n";
-        continue;
-      case '\t':
-        out += "\\t";
-        continue;
-      case '\\':
-        out += "\\\\";
-        continue;
-      case '\'':
-        out += "\\'";
-        continue;
-      default:
-        break;
-    }
-    if (PrintsAsItIs(code)) {
-      out.append(name.substr(at, length));
-    } else if (code < 0x80) {
-      AppendHex(out, "\\x%02x", static_cast<unsigned>(code));
-    } else {
-      AppendHex(out, "\\u%04X", static_cast<unsigned>(code));
-    }
-  }
+  AppendEscaped(out, name, true);
   return out + "'";
+}
+
+std::string ShownCharacter(char32_t character) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+  if (character == 0xFFFD || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF) ||
+      !PrintsAsItIs(character)) {
+    return code;
+  }
+  std::string utf8;
+  AppendUtf8(utf8, character);
+  return "'" + utf8 + "' (" + code + ")";
+}
+
+std::string SafeLine(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  AppendEscaped(out, line, false);
+  return out;
 }
 
 }  // namespace platform

@@ -319,7 +319,7 @@ TEST(HostileIssue, NamesAndLinkTargetsArePrintedSafely) {
     EXPECT_EQ(exported.exit_code, 0) << exported.err;
     EXPECT_TRUE(clean(exported.err)) << exported.err;
     for (const std::string& line : test::ScreenLines(exported.err)) {
-      EXPECT_EQ(line.rfind("zara10-tool: warning: ", 0), 0u) << line;
+      EXPECT_EQ(line.rfind("zara10-tool export: warning: ", 0), 0u) << line;
     }
   }
 

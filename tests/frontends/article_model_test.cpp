@@ -26,10 +26,12 @@ std::string CodePage(const std::string& utf8) {
 }
 
 // A block as "P3+2 text": its kind, first line, line count and text as
-// UTF-8, each kept line end as " | "; a list item's marker in brackets.
+// UTF-8, each kept line end as " | "; a list item's marker in brackets,
+// a centred block marked by "~".
 std::string Describe(const ArticleBlock& block) {
   static const char kKinds[] = "HPLIRF";
   std::string text = std::string(1, kKinds[static_cast<int>(block.kind)]);
+  if (block.centred) text += "~";
   if (!block.marker.empty()) text += "(" + CodePageToUtf8(block.marker) + ")";
   text += std::to_string(block.first_line) + "+" + std::to_string(block.line_count) + " ";
   std::string_view rest = block.text;
@@ -151,9 +153,14 @@ const Case kCases[] = {
       "I(2))8+2 A második, amely hosszabb, mint amennyi egy sorba fér, ezért a szerző megtörte "
       "a sort a szöveg alatt.",
       "I(a))11+1 betűvel", "I(b))12+1 jelölt pontok"}},
-    {"HangingIndentThatDoesNotFlowKeepsTheLineEnd",
-     {"  - A szerkesztőség címe:", "    Kvarn Ultra X., Fő utca 1.", "  - Telefon: nincs"},
-     {"I(-)1+2 A szerkesztőség címe: | Kvarn Ultra X., Fő utca 1.", "I(-)3+1 Telefon: nincs"}},
+    {"ItemsGoOnThroughTheirHangingIndentOrWhereTheyFlow",
+     {"  - A játékmester döntése végleges, kivéve, ha mindenki más", "    ellenkezőleg szavaz.",
+      "  - A szomszéd, aki nem hívta ki ránk a rendőrséget hajnali háromkor, amikor a",
+      "kockadobás zaja kiszűrődött.", "  - Telefon: nincs", "Ez már nem a lista."},
+     {"I(-)1+2 A játékmester döntése végleges, kivéve, ha mindenki más ellenkezőleg szavaz.",
+      "I(-)3+2 A szomszéd, aki nem hívta ki ránk a rendőrséget hajnali háromkor, amikor a "
+      "kockadobás zaja kiszűrődött.",
+      "I(-)5+1 Telefon: nincs", "P6+1 Ez már nem a lista."}},
     {"DialogueDashIsText",
      {"- Félsz? - kérdezte mellette az öreg Dorn, aki már harminc harcot élt túl, és",
       "akinek a bal keze helyén vaskampó csillogott.", "", "- Nem - hazudta Kael."},
@@ -182,8 +189,15 @@ const Case kCases[] = {
      {"                            CYBERPUNK SZLENG",
       "                          (kis utcai szótár)", "", "Minden városnak megvan a maga nyelve.",
       "", "                                    II."},
-     {"H1+2 CYBERPUNK SZLENG | (kis utcai szótár)", "P4+1 Minden városnak megvan a maga nyelve.",
-      "H6+1 II."}},
+     {"H~1+2 CYBERPUNK SZLENG | (kis utcai szótár)", "P4+1 Minden városnak megvan a maga nyelve.",
+      "H~6+1 II."}},
+    {"LinesCentredByEyeOnANarrowerPage",
+     {"           A KAMATOS KAMAT KAMATÁNAK KAMATJA", "                      (kalandmodul)", "",
+      "       (Rövid történetek, amelyeket másfél perc alatt el lehet olvasni.",
+      "                    Mérd le, ha nem hiszed. Mi lemértük.)"},
+     {"H~1+2 A KAMATOS KAMAT KAMATÁNAK KAMATJA | (kalandmodul)",
+      "L~4+2 (Rövid történetek, amelyeket másfél perc alatt el lehet olvasni. | Mérd le, ha nem "
+      "hiszed. Mi lemértük.)"}},
     {"HeadingBetweenRules",
      {"================================================================================",
       "  Mit találhatnak a karakterek?",

@@ -140,8 +140,8 @@ TEST(HeadlessFrontend, ScriptProblemsStopBeforeTheStart) {
   EXPECT_FALSE(Make(dir, "Enter\nEsc\nEntr\n", error));
   EXPECT_EQ(error, (dir / "script.txt") + ":3: unknown token 'Entr'");
   EXPECT_FALSE(Make(dir, "Enter\nscreen " + (dir / "none/s.txt"), error));
-  EXPECT_EQ(error, (dir / "script.txt") + ":2: no folder '" + (dir / "none") + "' for " +
-                       (dir / "none/s.txt"));
+  EXPECT_EQ(error, (dir / "script.txt") + ":2: no folder '" + (dir / "none") + "' for '" +
+                       (dir / "none/s.txt") + "'");
   FrontendOptions options;
   EXPECT_FALSE(MakeHeadlessFrontend(options, error));
   EXPECT_NE(error.find("--script"), std::string::npos);

@@ -265,7 +265,7 @@ class OddIssue : public testing::Test {
   }
   int Export(const std::vector<std::string>& args, std::string& err) {
     testing::internal::CaptureStderr();
-    int code = tool::RunExport(args);
+    int code = tool::RunCommand(*tool::FindCommand("export"), args);
     err = testing::internal::GetCapturedStderr();
     return code;
   }

@@ -32,7 +32,7 @@ TEST(ToolCommands, HelpListsTheTableInItsOrder) {
 TEST(ToolCommands, EachRefusesNoArgumentsInProcess) {
   for (const tool::ToolCommand& command : tool::Commands()) {
     testing::internal::CaptureStderr();
-    int code = command.run({});
+    int code = tool::RunCommand(command, {});
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, tool::kExitRefused) << command.name;
     EXPECT_NE(err.find("usage: zara10-tool " + std::string(command.name)), std::string::npos)

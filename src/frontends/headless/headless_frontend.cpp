@@ -97,8 +97,8 @@ bool CheckDumpFolders(const std::vector<ScriptStep>& steps, const std::string& n
     if (folder.empty()) continue;
     std::error_code ignored;
     if (!std::filesystem::is_directory(folder, ignored)) {
-      error = name + ":" + std::to_string(step.line) + ": no folder '" + folder.string() +
-              "' for " + step.path;
+      error = name + ":" + std::to_string(step.line) + ": no folder " + Quoted(folder.string()) +
+              " for " + Quoted(step.path);
       return false;
     }
   }
@@ -114,7 +114,7 @@ std::unique_ptr<Frontend> MakeHeadlessFrontend(const FrontendOptions& options, s
   }
   std::vector<ScriptStep> steps;
   if (!headless::LoadScript(options.script, steps, error)) return nullptr;
-  std::string name = options.script == "-" ? "<stdin>" : options.script;
+  std::string name = options.script == "-" ? "<stdin>" : ShownName(options.script);
   if (!CheckDumpFolders(steps, name, error)) return nullptr;
   return std::make_unique<HeadlessFrontend>(std::move(steps), name, options.cell_width);
 }

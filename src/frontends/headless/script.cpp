@@ -11,6 +11,7 @@
 #include "frontends/pc_keys.h"
 #include "key_names.h"
 #include "platform/codepage.h"
+#include "platform/shown_name.h"
 
 namespace platform::headless {
 namespace {
@@ -21,13 +22,6 @@ constexpr int kUnitsPerCell = 8;
 
 // Every parse step answers with nothing, or with what is wrong.
 using Error = std::optional<std::string>;
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "'";
-  quoted += text;
-  quoted += '\'';
-  return quoted;
-}
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
@@ -58,7 +52,7 @@ Error SplitWords(std::string_view line, std::vector<std::string_view>& words) {
         in_text = true;
       }
     }
-    if (in_text) return "unterminated text " + std::string(line.substr(start));
+    if (in_text) return "unterminated text " + Quoted(line.substr(start));
     words.push_back(line.substr(start, pos - start));
   }
 }
@@ -136,11 +130,9 @@ Error ParseText(std::string_view part, std::vector<InputEvent>& events) {
   if (utf8.empty()) return "empty text ''";
   char32_t bad = 0;
   if (!Utf8ToCodePage(utf8, bytes, &bad)) {
-    std::string shown;
     if (bad == 0xFFFD) return "text " + Quoted(part) + " is not valid UTF-8";
     if (bad < 0x20) return "control character in text " + Quoted(part);
-    AppendUtf8(shown, bad);
-    return "character '" + shown + "' in " + Quoted(part) + " is not in the code page";
+    return "character " + ShownCharacter(bad) + " in " + Quoted(part) + " is not in the code page";
   }
   for (char byte : bytes) {
     uint8_t code = static_cast<uint8_t>(byte);
@@ -339,7 +331,7 @@ bool ReadAll(int fd, std::string& text) {
 
 bool LoadScript(const std::string& path, std::vector<ScriptStep>& steps, std::string& error) {
   bool from_stdin = path == "-";
-  std::string name = from_stdin ? "<stdin>" : path;
+  std::string name = from_stdin ? "<stdin>" : ShownName(path);
   int fd = from_stdin ? 0 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   std::string text;
   bool ok = fd >= 0 && ReadAll(fd, text);

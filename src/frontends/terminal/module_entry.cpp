@@ -5,12 +5,12 @@
 #include "frontends/frontend_module.h"
 #include "terminal_frontend.h"
 
-extern "C" __attribute__((visibility("default"))) platform::Frontend* zara10_terminal_frontend(
-    const platform::ModuleHost* host, const platform::ModuleOptions* options, char* error,
-    size_t error_size) {
-  return platform::EnterModule("terminal", host, options, error, error_size,
+extern "C" __attribute__((visibility("default"))) int zara10_terminal_frontend(
+    const Zara10ModuleHost* host, const Zara10ModuleOptions* options, Zara10Frontend* frontend,
+    char* error, size_t error_size) {
+  return platform::EnterModule("terminal", host, options, frontend, error, error_size,
                                &platform::terminal::MakeTerminal);
 }
 
 // The name is fixed by the loader; the type is checked here.
-static_assert(std::is_same_v<decltype(&zara10_terminal_frontend), platform::FrontendModuleEntry>);
+static_assert(std::is_same_v<decltype(&zara10_terminal_frontend), Zara10ModuleEntry>);

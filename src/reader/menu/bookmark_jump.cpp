@@ -1,4 +1,5 @@
 #include "common/bookmark_table.h"
+#include "common/entry_article.h"
 #include "common/menu_catalogue.h"
 #include "common/state.h"
 #include "menu/menu.h"
@@ -17,23 +18,9 @@ bool NamesEntry(const Bookmark& slot) {
 }
 
 void OpenBookmarkedArticle(const Bookmark& slot) {
-  const MenuEntry& entry = MenuCatalogue[slot.EntryIndex];
-  CountedString<255> path;
-  path.Assign(entry.Target.View());
-  uint8_t print_allowed = 1;
-  switch (entry.Kind) {
-    case KindArticle:
-      break;
-    case KindArticleSuffixed:
-      path.Append('1');
-      break;
-    case KindArticleNoPrint:
-      print_allowed = 0;
-      break;
-    default:
-      return;
-  }
-  OpenArticle(path, slot.EntryIndex, print_allowed, slot.TopLine);
+  EntryArticle article;
+  if (!ArticleOfEntry(MenuCatalogue[slot.EntryIndex], article)) return;
+  OpenArticle(article.Path, slot.EntryIndex, article.PrintAllowed, slot.TopLine);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "common/entry_article.h"
 #include "common/state.h"
 #include "editor/editor.h"
 #include "menu/menu.h"
@@ -21,12 +22,10 @@ void Redraw() {
   DrawBackdrop();
 }
 
-void OpenEntryArticle(int index, std::string_view suffix, uint8_t print_allowed) {
-  const MenuEntry& entry = MenuCatalogue[index];
-  CountedString<255> path;
-  path.Assign(entry.Target.View());
-  for (char ch : suffix) path.Append(static_cast<uint8_t>(ch));
-  OpenArticle(path, static_cast<uint8_t>(index), print_allowed, 1);
+void OpenEntryArticle(int index) {
+  EntryArticle article;
+  ArticleOfEntry(MenuCatalogue[index], article);
+  OpenArticle(article.Path, static_cast<uint8_t>(index), article.PrintAllowed, 1);
   Redraw();
 }
 
@@ -60,7 +59,9 @@ void CarryOutEntry(int index) {
   const MenuEntry& entry = MenuCatalogue[index];
   switch (entry.Kind) {
     case KindArticle:
-      OpenEntryArticle(index, "", 1);
+    case KindArticleSuffixed:
+    case KindArticleNoPrint:
+      OpenEntryArticle(index);
       break;
     case KindEnd:
       QuitRequested = true;
@@ -79,9 +80,6 @@ void CarryOutEntry(int index) {
     case KindPicture:
       ShowPictures(entry, false);
       break;
-    case KindArticleSuffixed:
-      OpenEntryArticle(index, "1", 1);
-      break;
     case KindGroup:
       CurrentGroup = TargetNumber(entry);
       break;
@@ -97,9 +95,6 @@ void CarryOutEntry(int index) {
     case KindDefaults:
       ApplyDefaultScheme();
       Redraw();
-      break;
-    case KindArticleNoPrint:
-      OpenEntryArticle(index, "", 0);
       break;
     case KindPictureSeries:
       ShowPictures(entry, true);

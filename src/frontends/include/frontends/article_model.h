@@ -34,18 +34,22 @@
 //   with one is a list item when another line of its run begins with a
 //   marker of its kind at the same indentation, or when the next line is
 //   indented beneath its text (a hanging indent); otherwise (a dialogue
-//   dash) it is ordinary text. An item goes on through its hanging indent,
-//   and through lines at its own indentation that flow; where a line of it
-//   does not flow, its line end is kept.
+//   dash) it is ordinary text. An item goes on through its hanging indent
+//   (those lines are the item's, however short), and through lines at its
+//   own indentation or less that flow.
 // - A heading is a run of one to three short lines (at most 60 characters)
 //   that stands between two rules (nothing between them and the rules), or
-//   whose lines are all centred on the 80-column screen (each side of it
-//   keeps at least a quarter of the room the line leaves), or one short
-//   line of capitals standing alone ("A MENÜK", the letters of a glossary).
+//   whose lines are centred, or one short line of capitals standing alone
+//   ("A MENÜK", the letters of a glossary). A line is centred when each
+//   side of it keeps at least a quarter of the room it leaves on the
+//   80-column screen; lines centred by eye on a narrower page are centred
+//   too when they are indented differently and their middles lie within
+//   two columns. A line group of centred lines is centred as well.
 // - Nothing is dropped or reordered: the blocks' texts (a list item's
 //   marker before its text), read in order, hold every character of the
-//   article but the line ends, the blanks at the ends of its lines, and
-//   the indentation shared by a block's lines.
+//   article but the line ends and the blanks that begin and end its lines
+//   (of which a line group or a pre-formatted block keeps the indentation
+//   beyond its least indented line).
 #pragma once
 
 #include <cstddef>
@@ -67,10 +71,9 @@ enum class ArticleBlockKind : uint8_t {
 
 struct ArticleBlock {
   ArticleBlockKind kind = ArticleBlockKind::kParagraph;
-  // Code-page bytes. '\n' stands where a line end is kept (between the
-  // lines of a heading, a line group, a pre-formatted block, and inside a
-  // list item where a line does not flow); a paragraph has none. A rule
-  // keeps its characters.
+  // Code-page bytes. '\n' stands where a line end is kept: between the
+  // lines of a heading, a line group or a pre-formatted block; a paragraph
+  // and a list item have none. A rule keeps its characters.
   std::string text;
   // A list item's marker as it stands ("-", "1.", "a)"); empty otherwise.
   std::string marker;
@@ -80,6 +83,9 @@ struct ArticleBlock {
   // first is 0). In a line group or a pre-formatted block a line begins
   // with the indentation it keeps.
   std::vector<uint32_t> line_starts;
+  // A heading or a line group whose lines are centred (they then keep no
+  // indentation in text).
+  bool centred = false;
 };
 
 struct ArticleModel {

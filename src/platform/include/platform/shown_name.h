@@ -1,8 +1,9 @@
-// Names from a folder that anybody may have made (a file's name, a link's
-// target, a folder given on the command line), made safe to print: a name
-// may hold terminal escapes, carriage returns, line ends or bytes that are
-// no UTF-8, which printed raw would rewrite a report or a terminal. Every
-// message that shows such a name goes through here.
+// Text from outside (a file's name, a link's target, a folder, a script
+// token or an option value given on the command line), made safe to print:
+// it may hold terminal escapes, carriage returns, line ends or bytes that
+// are no UTF-8, which printed raw would rewrite a report or a terminal.
+// Every message of the reader and the tools that shows such text goes
+// through here, and every message line leaves through SafeLine.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,22 @@ enum class Quoting : uint8_t {
 // \uHHHH for a character that controls rather than shows (C1 controls, the
 // marks that reorder text or hide, line and paragraph separators).
 std::string ShownName(std::string_view name, Quoting quoting = Quoting::IfNeeded);
+
+// Outside text inside a message, always in quotes: 'plain', or $'...'.
+inline std::string Quoted(std::string_view text) {
+  return ShownName(text, Quoting::Always);
+}
+
+// One character that a message names: 'é' (U+00E9) when it shows as it
+// is, otherwise its code alone (U+202E), so that the message never holds
+// the character itself.
+std::string ShownCharacter(char32_t character);
+
+// A whole message line as it may be written: each character that does not
+// print as it is, and each byte that is no UTF-8, as its escape (\e, \xHH,
+// \uHHHH), the rest untouched. Quoted text is left as it is (it holds no
+// such character), so this only catches what a message failed to quote.
+std::string SafeLine(std::string_view line);
 
 // Whether a character is shown as it is: the one rule for names and for
 // any text sent to a terminal, such as its title.
