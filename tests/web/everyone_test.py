@@ -215,7 +215,9 @@ class Phone(PhonePage):
         self.assertEqual(self.reader_line(), line)
         # A reload: the questions again (nothing saved), then bookmark 3 from
         # the menu opens the view at the line it showed.
+        self.browser.evaluate("window.unloaded = false")
         self.browser.reload()
+        self.browser.wait_for("window.unloaded === undefined")
         self.settle()
         self.tap("S — Színes")
         self.tap("N — nem")

@@ -270,12 +270,22 @@
   back.addEventListener('click', () => page.sendKey('Escape', 'Escape', 0));
   picture.addEventListener('click', () => page.sendKey('KeyK', 'k', 0));
 
+  // The text flows anew (another width, a font come late): the line at the
+  // top stays there.
+  function reflowed() {
+    tops = null;
+    if (!shown || target !== null || !agreed) return;
+    const reader = agreed.reader;
+    scrollToLine(agreed.view);
+    agreed.reader = reader;
+  }
+
   // The room changes with the window, the phone turned, the keys shown.
   window.addEventListener('resize', () => {
-    tops = null;
+    reflowed();
     update();
   });
-  if (window.ResizeObserver) new ResizeObserver(() => { tops = null; }).observe(text);
+  if (window.ResizeObserver) new ResizeObserver(reflowed).observe(text);
 
   // A gesture on the view is done once the reader stands where it shows.
   const gesturesDone = page.gesturesDone;
