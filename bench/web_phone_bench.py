@@ -8,9 +8,11 @@ scale 3, touch only), in headless Chromium on loopback:
   swipe       a finger's move to the canvas updated, in an article on the
               80x25 screen (the reading view switched off)
   reading     the reading view: a tap on a submenu line to the view's first
-              frame drawn with the article, median of runs; then a finger
-              drawn up the view: the reader's keys that its scrolling sent
-              and the time the page spent on each
+              frame drawn with the article, and Enter on the largest sample
+              article (150 lines) to the same, each also from the article's
+              arrival on the page, median of runs; then a finger drawn up
+              the view: the reader's keys that its scrolling sent and the
+              time the page spent on each
   idle        the renderer processes' CPU over SECONDS in a menu with the
               on-screen keys shown, and in the reading view, and the timers
               and animation frames that fired
@@ -154,14 +156,39 @@ def reading(browser, url, runs):
                                        " return [s.paintedAt - touchEnded,"
                                        " s.paintedAt - s.openedAt]; })()"))
         settle(browser)
+    # The largest sample article (150 lines), by Enter on its line.
+    largest = []
+    for _ in range(runs):
+        browser.navigate("about:blank")
+        time.sleep(0.2)
+        browser.navigate(url)
+        settle(browser)
+        browser.wait_for("Module.page.state.prefetched", 30)
+        for key, code in (("ArrowDown", 40), ("ArrowDown", 40), ("Enter", 13)):
+            browser.key(key, key_code=code)
+            settle(browser)
+        browser.evaluate("Module.page.readingView.state.paintedAt = null; window.pressed = null;"
+                         " document.addEventListener('keydown', (e) => { pressed = e.timeStamp; },"
+                         " { capture: true, once: true })")
+        browser.key("Enter", key_code=13)
+        browser.wait_for("Module.page.readingView.state.paintedAt !== null")
+        largest.append(browser.evaluate("(() => { const s = Module.page.readingView.state;"
+                                        " return [s.paintedAt - pressed,"
+                                        " s.paintedAt - s.openedAt]; })()"))
+        settle(browser)
     for what, values in (("tap on a submenu line to the reading view drawn",
                           [tapped for tapped, _ in opened]),
                          ("the article opened to the reading view drawn",
-                          [drawn for _, drawn in opened])):
+                          [drawn for _, drawn in opened]),
+                         ("Enter on the largest article to the view drawn",
+                          [pressed for pressed, _ in largest]),
+                         ("the largest article opened to the view drawn",
+                          [drawn for _, drawn in largest])):
         print("%-48s median %.1f ms (min %.1f, max %.1f, %d runs)" %
               (what, statistics.median(values), min(values), max(values), len(values)))
     # A finger drawn up the view, slowly, then let go.
-    browser.evaluate("keyMs = []; Module.page.readingView.state.keys = []")
+    browser.evaluate(WATCH_READING)
+    browser.evaluate("Module.page.readingView.state.keys = []")
     x, y = centre(browser, "document.getElementById('reading-text')")
     browser.touch("touchStart", x, y + 150)
     for i in range(1, 31):
@@ -174,9 +201,8 @@ def reading(browser, url, runs):
     settle(browser)
     spent = sorted(browser.evaluate("keyMs"))
     line = browser.evaluate("Module.page.shownNow.position")
-    if spent:
-        print("reading view scrolled 300 px: %d keys, %.2f ms a key (median; most %.2f), "
-              "now at %s" % (len(spent), statistics.median(spent), spent[-1], line))
+    print("reading view scrolled 300 px: %d keys, %.2f ms a key (median; most %.2f), now at %s" %
+          (len(spent), statistics.median(spent or [0]), max(spent or [0]), line))
 
 
 def main():
