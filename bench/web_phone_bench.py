@@ -135,14 +135,25 @@ Module.page.sendKey = function (...args) {
 };"""
 
 
+def fresh_page(browser, url):
+    """The page at url loaded anew, the whole issue fetched."""
+    browser.navigate("about:blank")
+    time.sleep(0.2)
+    browser.navigate(url)
+    settle(browser)
+    browser.wait_for("Module.page.state.prefetched", 30)
+
+
+# The moment the view came up and the moment it was drawn, from a moment
+# of the page's (an event's timeStamp).
+SHOWN_AND_DRAWN = ("(() => { const s = Module.page.readingView.state;"
+                   " return [s.paintedAt - %s, s.paintedAt - s.openedAt]; })()")
+
+
 def reading(browser, url, runs):
     opened = []
     for _ in range(runs):
-        browser.navigate("about:blank")
-        time.sleep(0.2)
-        browser.navigate(url)
-        settle(browser)
-        browser.wait_for("Module.page.state.prefetched", 30)
+        fresh_page(browser, url)
         browser.evaluate(WATCH_READING)
         browser.touch("touchStart", *cell(browser, 40, 15))
         browser.touch("touchEnd")
@@ -152,18 +163,12 @@ def reading(browser, url, runs):
         browser.touch("touchStart", *cell(browser, 40, 13))
         browser.touch("touchEnd")
         browser.wait_for("Module.page.readingView.state.paintedAt !== null")
-        opened.append(browser.evaluate("(() => { const s = Module.page.readingView.state;"
-                                       " return [s.paintedAt - touchEnded,"
-                                       " s.paintedAt - s.openedAt]; })()"))
+        opened.append(browser.evaluate(SHOWN_AND_DRAWN % "touchEnded"))
         settle(browser)
     # The largest sample article (150 lines), by Enter on its line.
     largest = []
     for _ in range(runs):
-        browser.navigate("about:blank")
-        time.sleep(0.2)
-        browser.navigate(url)
-        settle(browser)
-        browser.wait_for("Module.page.state.prefetched", 30)
+        fresh_page(browser, url)
         for key, code in (("ArrowDown", 40), ("ArrowDown", 40), ("Enter", 13)):
             browser.key(key, key_code=code)
             settle(browser)
@@ -172,9 +177,7 @@ def reading(browser, url, runs):
                          " { capture: true, once: true })")
         browser.key("Enter", key_code=13)
         browser.wait_for("Module.page.readingView.state.paintedAt !== null")
-        largest.append(browser.evaluate("(() => { const s = Module.page.readingView.state;"
-                                        " return [s.paintedAt - pressed,"
-                                        " s.paintedAt - s.openedAt]; })()"))
+        largest.append(browser.evaluate(SHOWN_AND_DRAWN % "pressed"))
         settle(browser)
     for what, values in (("tap on a submenu line to the reading view drawn",
                           [tapped for tapped, _ in opened]),
