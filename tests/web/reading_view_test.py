@@ -51,6 +51,14 @@ class ReadingView(PageTest):
         self.assertFalse(self.shown())
         self.assertCanvasEqualsShot(
             self.native_shot("Enter PgDn Down Home End", args=["S", "N"]), "view-off")
+        # Moved on the screen meanwhile, it comes back at the reader's new line.
+        self.press("PageUp")
+        self.switch()
+        position = self.browser.evaluate("Module.page.shownNow.position")
+        line = int(position.split()[1].rstrip(","))
+        self.assertEqual(self.browser.evaluate("Module.page.readingView.lineAtTop()"),
+                         self.first_mark_from(line))
+        self.switch()
         # Switched on in a menu, it is on for the next article, the next visit too.
         self.press("Escape")
         self.switch()

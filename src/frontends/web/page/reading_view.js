@@ -54,7 +54,7 @@
   let target = null;    // the line the view asks the reader to go to
   let agreed = null;    // { reader, view }: the lines both stood at when last in step
   let driving = null;   // the animation frame that sends the next keys
-  let savedScroll = null;  // where the view stood when a picture hid it
+  let saved = null;     // { scroll, line }: where the view and the reader stood when it hid
   // What a test or a benchmark may watch: whether the view shows, when it
   // last came up with an article and when it was drawn then
   // (performance.now()), the keys it sent.
@@ -145,6 +145,7 @@
   // decides the next.
   function drive() {
     driving = null;
+    if (!page.isRunning()) target = null;
     if (target === null || !article || !shown) return;
     let sent = 0;
     while (target !== null && sent < KEYS_PER_FRAME && page.state.waiting && page.isRunning()) {
@@ -186,7 +187,7 @@
     title.textContent = article.title;
     marks = page.articleBlocks.render(text, article, 3);
     tops = null;
-    savedScroll = null;
+    saved = null;
   }
 
   // Hidden, the canvas is not painted (web_frontend.cpp): only once it
@@ -208,18 +209,20 @@
       view.hidden = false;
       canvas.hidden = true;
       canvasShown(false);
-      if (savedScroll !== null) {
-        text.scrollTop = savedScroll;
-        savedScroll = null;
+      // Back from a picture, or switched on again: where it stood, unless
+      // the reader has moved meanwhile.
+      if (saved && saved.line === article.line) {
+        text.scrollTop = saved.scroll;
         inStep();
       } else {
         scrollToLine(article.line);
       }
+      saved = null;
       const focus = document.activeElement;
       if (!focus || focus === document.body || focus === canvas) text.focus({ preventScroll: true });
       requestAnimationFrame(() => painted.port2.postMessage(0));
     } else {
-      if (rendered === article && article) savedScroll = text.scrollTop;
+      if (rendered === article && article) saved = { scroll: text.scrollTop, line: article.line };
       const focused = view.contains(document.activeElement);
       target = null;
       view.hidden = true;
