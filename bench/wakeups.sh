@@ -17,7 +17,11 @@ if [[ -z ${DISPLAY:-} ]]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$SECONDS_IDLE"
 fi
 source bench/term_common.sh
-source bench/window_common.sh
+# The window's helpers for the same build (sourced without arguments it
+# would take SECONDS for the build folder); its exit trap replaces the
+# terminal's, so one trap clears both.
+source bench/window_common.sh "$BUILD"
+trap 'tmux -L "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK" "$work"' EXIT
 make_issue
 
 # Voluntary context switches of every thread of a process so far.

@@ -18,6 +18,7 @@
 #include "article_text.h"
 #include "common/state.h"
 #include "shell/settings.h"
+#include "support/noise.h"
 #include "viewer/scramble.h"
 
 namespace {
@@ -53,15 +54,7 @@ std::string ReadFile(const std::string& path) {
   return bytes;
 }
 
-// A repeatable stream of arbitrary bytes.
-std::string Noise(size_t size, uint32_t seed) {
-  std::string bytes;
-  for (size_t i = 0; i < size; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    bytes.push_back(static_cast<char>(seed >> 24));
-  }
-  return bytes;
-}
+using test::Noise;
 
 std::string Le32(uint32_t value) {
   std::string bytes;

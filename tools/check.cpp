@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -114,6 +115,37 @@ void CheckPrinterFile(const std::string& dir, Report& report) {
   }
 }
 
+// What the reader set aside in the folder (its state lives there unless
+// told otherwise): told, but no problem of the issue's.
+void ListKeptFiles(const std::string& dir) {
+  struct Kept {
+    std::string name;
+    const char* what;
+  };
+  std::vector<Kept> kept;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    std::string name = entry.path().filename().string(), upper;
+    for (char c : name) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    for (const char* family : {"UNREAD", "KEPT"}) {
+      std::string stem = family;
+      if (upper.rfind(stem, 0) != 0) continue;
+      std::string rest = upper.substr(stem.size());
+      if (rest.size() == 5 && rest[0] >= '1' && rest[0] <= '9') rest = rest.substr(1);
+      bool unread = stem == "UNREAD";
+      if (rest == ".KJL" || (unread && rest == ".CFG")) {
+        kept.push_back({name, !unread          ? "bookmarks that the reader's next run takes in"
+                              : rest == ".KJL" ? "a ZARA10.KJL that could not be read"
+                                               : "a ZARA10.CFG that could not be read"});
+      }
+    }
+  }
+  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.name < b.name; });
+  for (const Kept& file : kept) {
+    std::printf("%s: kept aside: %s\n", platform::ShownName(file.name).c_str(), file.what);
+  }
+}
+
 uint16_t Word(const uint8_t* bytes, size_t at) {
   return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
@@ -174,6 +206,7 @@ int RunCheck(const Invocation& invocation) {
     ++pictures;
   }
   CheckPrinterFile(args[0], report);
+  ListKeptFiles(args[0]);
   if (report.count() > 0) return kExitFailed;
   // A clean issue says so, and what was looked at.
   std::printf("ok: %d articles, %d pictures\n", articles, pictures);

@@ -3,9 +3,14 @@
 #include <brotli/encode.h>
 #include <zlib.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "command.h"
@@ -21,6 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kWebFiles[] = {"index.html", "zara10.js", "zara10.wasm"};
+
+// Where a file's bytes go, piece by piece; false stops them.
+using Sink = std::function<bool(std::string_view)>;
 
 // One file of the published reader: its path below read/ and its bytes.
 struct PageFile {
@@ -47,43 +55,6 @@ void LeftOut(const IssueFile& file, const std::string& problem) {
        "): left out of read/: " + problem);
 }
 
-// A file of the issue, opened as the reader opens it, read: a picture
-// whole, an article as far as the reader reads one (the page's reader
-// reads the copy as the native one reads the file). False when it is left
-// out (missing, or not the issue's own: with a warning).
-bool ReadIssueFile(const std::string& issue_dir, const IssueFile& file, bool article,
-                   std::string& bytes) {
-  IssueFileOpen open = OpenIssueFile(issue_dir, file.dos_path);
-  if (!open.fd) {
-    LeftOut(file, open.problem);
-    return false;
-  }
-  if (!article) {
-    std::string problem;
-    if (ReadAllBytes(open.fd.get(), bytes, problem)) return true;
-    LeftOut(file, problem);
-    return false;
-  }
-  bool cut = false;
-  bool read = ReadBounded(
-      open.fd.get(), platform::kMaxTextBytes,
-      [&](std::string_view piece) {
-        bytes.append(piece);
-        return true;
-      },
-      cut);
-  if (!read) {
-    LeftOut(file, "read error");
-    return false;
-  }
-  if (cut) {
-    Warn(platform::ShownName(file.dos_path) + ": larger than " +
-         std::to_string(platform::kMaxTextBytes >> 20) +
-         " MiB: copied into read/ as far as that, as the reader reads it");
-  }
-  return true;
-}
-
 // "DAT\HOBBIT.DAT" as the page's path "DAT/HOBBIT.DAT": the page's reader
 // finds it as every reader does, without regard to case.
 std::string PagePath(const std::string& dos_path) {
@@ -94,23 +65,74 @@ std::string PagePath(const std::string& dos_path) {
   return path;
 }
 
+// A file of the issue the page needs, opened as the reader opens it and
+// looked at, but not yet read: the export goes through the issue one file
+// at a time, so that a folder of any size takes bounded memory.
+struct IssueSource {
+  std::string path;  // below read/
+  IssueFile file;
+  bool article = false;
+  platform::BeneathFd fd;
+  size_t size = 0;  // the bytes it gives: an article as far as the reader reads one
+};
+
 // The issue's files that the reader would open, the articles before the
-// pictures: the order in which the page fetches them ahead.
-std::vector<PageFile> IssuePageFiles(const std::string& issue_dir) {
+// pictures: the order in which the page fetches them ahead. A file that is
+// missing, or not the issue's own, is left out (with a warning for the
+// latter), as the reader would miss it; so is a picture larger than any
+// the reader takes.
+std::vector<IssueSource> IssueSources(const std::string& issue_dir) {
   std::vector<IssueFile> files = IssueArticles();
   size_t articles = files.size();
   for (const IssueFile& picture : IssuePictures()) files.push_back(picture);
   std::set<std::string> done;
-  std::vector<PageFile> out;
+  std::vector<IssueSource> out;
   for (size_t i = 0; i < files.size(); ++i) {
-    PageFile page{PagePath(files[i].dos_path), {}};
-    if (!done.insert(page.path).second ||
-        !ReadIssueFile(issue_dir, files[i], i < articles, page.bytes)) {
+    IssueSource source{PagePath(files[i].dos_path), files[i], i < articles, {}, 0};
+    if (!done.insert(source.path).second) continue;
+    IssueFileOpen open = OpenIssueFile(issue_dir, source.file.dos_path);
+    struct stat info {};
+    if (!open.fd || fstat(open.fd.get(), &info) != 0) {
+      LeftOut(source.file, open.fd ? "read error" : open.problem);
       continue;
     }
-    out.push_back(std::move(page));
+    size_t size = static_cast<size_t>(info.st_size);
+    if (!source.article && size > kMaxWholeInput) {
+      LeftOut(source.file,
+              "larger than " + std::to_string(kMaxWholeInput >> 20) + " MiB, not a file to use");
+      continue;
+    }
+    source.size = source.article ? std::min<size_t>(size, platform::kMaxTextBytes) : size;
+    source.fd = std::move(open.fd);
+    out.push_back(std::move(source));
   }
   return out;
+}
+
+// The source's bytes, in pieces handed to take: an article as far as the
+// reader reads one (the page's reader reads the copy as the native one
+// reads the file), a picture whole. False on a read error (with a warning)
+// or when take refuses.
+bool StreamSource(IssueSource& source, const Sink& take) {
+  bool cut = false, taken = true;
+  size_t limit = source.article ? platform::kMaxTextBytes : kMaxWholeInput;
+  bool read = ReadBounded(
+      source.fd.get(), limit,
+      [&](std::string_view piece) {
+        taken = take(piece);
+        return taken;
+      },
+      cut);
+  if (!read) {
+    LeftOut(source.file, "read error");
+    return false;
+  }
+  if (cut && source.article) {
+    Warn(platform::ShownName(source.file.dos_path) + ": larger than " +
+         std::to_string(platform::kMaxTextBytes >> 20) +
+         " MiB: copied into read/ as far as that, as the reader reads it");
+  }
+  return taken;
 }
 
 bool ReadWebBuild(const std::string& web_files, std::vector<PageFile>& out, std::string& message) {
@@ -122,83 +144,191 @@ bool ReadWebBuild(const std::string& web_files, std::vector<PageFile>& out, std:
   return true;
 }
 
-bool Gzip(const std::string& bytes, std::string& out) {
-  z_stream stream{};
-  // 15 + 16: a gzip wrapper, as a server's Content-Encoding: gzip expects.
-  if (deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-  out.resize(deflateBound(&stream, bytes.size()) + 32);
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  int result = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return result == Z_STREAM_END;
-}
+constexpr size_t kPiece = 1 << 16;
 
-bool Brotli(const std::string& bytes, std::string& out) {
-  size_t size = BrotliEncoderMaxCompressedSize(bytes.size());
-  if (size == 0) size = bytes.size() + 1024;
-  out.resize(size);
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                             bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()), &size,
-                             reinterpret_cast<uint8_t*>(out.data()))) {
-    return false;
+// gzip as a server's Content-Encoding: gzip expects (a gzip wrapper, 15 +
+// 16), made as the input comes; the same bytes as one call over the whole.
+class GzipStream {
+ public:
+  GzipStream() {
+    ok_ = deflateInit2(&stream_, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) == Z_OK;
   }
-  out.resize(size);
-  return true;
-}
+  ~GzipStream() {
+    if (ok_) deflateEnd(&stream_);
+  }
+  GzipStream(const GzipStream&) = delete;
+  GzipStream& operator=(const GzipStream&) = delete;
+  bool Write(std::string_view bytes, const Sink& out) { return Run(bytes, Z_NO_FLUSH, out); }
+  bool Finish(const Sink& out) { return Run({}, Z_FINISH, out); }
+
+ private:
+  bool Run(std::string_view bytes, int flush, const Sink& out) {
+    if (!ok_) return false;
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream_.avail_in = static_cast<uInt>(bytes.size());
+    char buffer[kPiece];
+    for (;;) {
+      stream_.next_out = reinterpret_cast<Bytef*>(buffer);
+      stream_.avail_out = sizeof buffer;
+      int result = deflate(&stream_, flush);
+      if (result == Z_STREAM_ERROR) return false;
+      size_t made = sizeof buffer - stream_.avail_out;
+      if (made > 0 && !out(std::string_view(buffer, made))) return false;
+      if (flush == Z_FINISH ? result == Z_STREAM_END : stream_.avail_in == 0 && made == 0) {
+        return true;
+      }
+    }
+  }
+
+  z_stream stream_{};
+  bool ok_ = false;
+};
+
+// Brotli at its best quality, made as the input comes.
+class BrotliStream {
+ public:
+  explicit BrotliStream(size_t size_hint)
+      : state_(BrotliEncoderCreateInstance(nullptr, nullptr, nullptr)) {
+    if (!state_) return;
+    BrotliEncoderSetParameter(state_, BROTLI_PARAM_QUALITY, BROTLI_MAX_QUALITY);
+    BrotliEncoderSetParameter(state_, BROTLI_PARAM_LGWIN, BROTLI_DEFAULT_WINDOW);
+    BrotliEncoderSetParameter(state_, BROTLI_PARAM_MODE, BROTLI_MODE_GENERIC);
+    BrotliEncoderSetParameter(state_, BROTLI_PARAM_SIZE_HINT,
+                              static_cast<uint32_t>(std::min<size_t>(size_hint, 1u << 30)));
+  }
+  ~BrotliStream() {
+    if (state_) BrotliEncoderDestroyInstance(state_);
+  }
+  BrotliStream(const BrotliStream&) = delete;
+  BrotliStream& operator=(const BrotliStream&) = delete;
+  bool Write(std::string_view bytes, const Sink& out) {
+    return Run(bytes, BROTLI_OPERATION_PROCESS, out);
+  }
+  bool Finish(const Sink& out) { return Run({}, BROTLI_OPERATION_FINISH, out); }
+
+ private:
+  bool Run(std::string_view bytes, BrotliEncoderOperation operation, const Sink& out) {
+    if (!state_) return false;
+    size_t available_in = bytes.size();
+    const uint8_t* next_in = reinterpret_cast<const uint8_t*>(bytes.data());
+    for (;;) {
+      uint8_t buffer[kPiece];
+      size_t available_out = sizeof buffer;
+      uint8_t* next_out = buffer;
+      if (!BrotliEncoderCompressStream(state_, operation, &available_in, &next_in, &available_out,
+                                       &next_out, nullptr)) {
+        return false;
+      }
+      size_t made = sizeof buffer - available_out;
+      if (made > 0 && !out(std::string_view(reinterpret_cast<char*>(buffer), made))) return false;
+      bool done = operation == BROTLI_OPERATION_FINISH ? BrotliEncoderIsFinished(state_)
+                                                       : available_in == 0;
+      if (done && !BrotliEncoderHasMoreOutput(state_)) return true;
+    }
+  }
+
+  BrotliEncoderState* state_;
+};
+
+// One file of read/: its bytes, handed in pieces to a sink.
+using Feed = std::function<bool(const Sink&)>;
 
 // The file, and beside it FILE.gz and FILE.br for a server that sends a
-// file's compressed form to a browser that takes it (where it is smaller).
-bool WritePublished(const fs::path& out_dir, const PageFile& file, std::string& message) {
-  fs::path target = out_dir / file.path;
+// file's compressed form to a browser that takes it (where it is smaller):
+// all three written as the bytes come, one file at a time.
+enum class Published : uint8_t { Written, LeftOut, Failed };
+
+Published WritePublished(const fs::path& out_dir, const std::string& path, size_t size_hint,
+                         const Feed& feed, std::string& message) {
+  fs::path target = out_dir / path;
   std::error_code error;
   fs::create_directories(target.parent_path(), error);
   if (error) {
     message = "cannot create " + platform::ShownName(target.parent_path().string()) + ": " +
               error.message();
-    return false;
+    return Published::Failed;
   }
-  if (!WriteFileBytes(target.string(), file.bytes, message)) return false;
-  std::string packed;
-  if (Gzip(file.bytes, packed) && packed.size() < file.bytes.size() &&
-      !WriteFileBytes(target.string() + ".gz", packed, message)) {
-    return false;
+  OutputFile raw(target.string()), gz(target.string() + ".gz"), br(target.string() + ".br");
+  GzipStream gzip;
+  BrotliStream brotli(size_hint);
+  size_t raw_size = 0, gz_size = 0, br_size = 0;
+  bool gz_ok = true, br_ok = true;
+  Sink to_gz = [&](std::string_view bytes) {
+    gz_size += bytes.size();
+    return gz_ok = gz_ok && gz.Write(bytes);
+  };
+  Sink to_br = [&](std::string_view bytes) {
+    br_size += bytes.size();
+    return br_ok = br_ok && br.Write(bytes);
+  };
+  bool raw_ok = true;
+  bool fed = feed([&](std::string_view piece) {
+    raw_size += piece.size();
+    raw_ok = raw.Write(piece);
+    // A compressed copy that cannot be made is left out, not the file.
+    if (gz_ok) gz_ok = gzip.Write(piece, to_gz);
+    if (br_ok) br_ok = brotli.Write(piece, to_br);
+    return raw_ok;
+  });
+  if (raw_ok && !fed) return Published::LeftOut;  // a read error, already told
+  if (!raw_ok || !raw.Commit()) {
+    message = raw.error();
+    return Published::Failed;
   }
-  if (Brotli(file.bytes, packed) && packed.size() < file.bytes.size() &&
-      !WriteFileBytes(target.string() + ".br", packed, message)) {
-    return false;
+  if (gz_ok && gzip.Finish(to_gz) && gz_size < raw_size && !gz.Commit()) {
+    message = gz.error();
+    return Published::Failed;
   }
-  return true;
+  if (br_ok && brotli.Finish(to_br) && br_size < raw_size && !br.Commit()) {
+    message = br.error();
+    return Published::Failed;
+  }
+  return Published::Written;
 }
 
-std::string Base64(const std::string& bytes) {
-  static constexpr char kDigits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4 + bytes.size() / 57 + 1);
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    uint32_t group = static_cast<uint8_t>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) group |= static_cast<uint8_t>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) group |= static_cast<uint8_t>(bytes[i + 2]);
-    out += kDigits[(group >> 18) & 63];
-    out += kDigits[(group >> 12) & 63];
-    out += i + 1 < bytes.size() ? kDigits[(group >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kDigits[group & 63] : '=';
-    if ((i / 3 + 1) % 19 == 0) out += '\n';  // lines of 76 digits
-  }
-  return out;
+bool WritePublished(const fs::path& out_dir, const PageFile& file, std::string& message) {
+  return WritePublished(
+             out_dir, file.path, file.bytes.size(),
+             [&](const Sink& take) { return take(file.bytes); }, message) == Published::Written;
 }
 
-// Replaces the first `from` in text; false when it is not there.
-bool ReplaceOnce(std::string& text, const std::string& from, const std::string& to) {
-  size_t at = text.find(from);
-  if (at == std::string::npos) return false;
-  text.replace(at, from.size(), to);
-  return true;
-}
+// Base64 in lines of 76 digits, made as the bytes come.
+class Base64Stream {
+ public:
+  explicit Base64Stream(Sink out) : out_(std::move(out)) {}
+  bool Write(std::string_view bytes) {
+    std::string digits;
+    for (char c : bytes) {
+      held_[count_++] = static_cast<uint8_t>(c);
+      if (count_ == 3) Group(digits);
+    }
+    return out_(digits);
+  }
+  bool Finish() {
+    std::string digits;
+    if (count_ > 0) Group(digits);
+    return out_(digits);
+  }
+
+ private:
+  void Group(std::string& digits) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    uint32_t group =
+        held_[0] << 16 | (count_ > 1 ? held_[1] << 8 : 0) | (count_ > 2 ? held_[2] : 0);
+    digits += kDigits[(group >> 18) & 63];
+    digits += kDigits[(group >> 12) & 63];
+    digits += count_ > 1 ? kDigits[(group >> 6) & 63] : '=';
+    digits += count_ > 2 ? kDigits[group & 63] : '=';
+    if (++groups_ % 19 == 0) digits += '\n';  // lines of 76 digits
+    count_ = 0;
+  }
+
+  Sink out_;
+  uint8_t held_[3] = {};
+  int count_ = 0;
+  size_t groups_ = 0;
+};
 
 }  // namespace
 
@@ -235,19 +365,23 @@ bool ExportWebReader(const std::string& issue_dir, const std::string& web_files,
     message = NoWebBuildMessage(web_files);
     return false;
   }
-  std::vector<PageFile> files;
-  if (!ReadWebBuild(web_files, files, message)) return false;
-  std::string manifest = "{\"files\": [";
-  for (PageFile& file : IssuePageFiles(issue_dir)) {
-    manifest += (manifest.back() == '[' ? "\n  " : ",\n  ") + JsonString(file.path);
-    files.push_back(std::move(file));
-  }
-  manifest += "\n]}\n";
-  files.push_back({"manifest.json", manifest});
-  for (const PageFile& file : files) {
+  std::vector<PageFile> build;
+  if (!ReadWebBuild(web_files, build, message)) return false;
+  for (const PageFile& file : build) {
     if (!WritePublished(out_dir, file, message)) return false;
   }
-  return true;
+  std::string manifest = "{\"files\": [";
+  for (IssueSource& source : IssueSources(issue_dir)) {
+    Published done = WritePublished(
+        out_dir, source.path, source.size,
+        [&](const Sink& take) { return StreamSource(source, take); }, message);
+    if (done == Published::Failed) return false;
+    if (done == Published::LeftOut) continue;
+    manifest += (manifest.back() == '[' ? "\n  " : ",\n  ") + JsonString(source.path);
+    source.fd = platform::BeneathFd();  // done with: one file open at a time from here
+  }
+  manifest += "\n]}\n";
+  return WritePublished(out_dir, PageFile{"manifest.json", manifest}, message);
 }
 
 bool ExportSingleFile(const std::string& issue_dir, const std::string& web_files,
@@ -258,24 +392,8 @@ bool ExportSingleFile(const std::string& issue_dir, const std::string& web_files
   }
   std::vector<PageFile> build;
   if (!ReadWebBuild(web_files, build, message)) return false;
-  // The pack (loader.js reads it): a JSON index of [path, size], a NUL,
-  // then the files' bytes in that order; gzip-compressed, in base64.
-  std::vector<PageFile> packed;
-  packed.push_back(std::move(build[2]));  // zara10.wasm
-  for (PageFile& file : IssuePageFiles(issue_dir)) packed.push_back(std::move(file));
-  std::string index = "{\"files\": [", bytes;
-  for (const PageFile& file : packed) {
-    index += (index.back() == '[' ? "" : ", ") + std::string("[") + JsonString(file.path) + ", " +
-             std::to_string(file.bytes.size()) + "]";
-    bytes += file.bytes;
-  }
-  index += "]}";
-  std::string pack = index + '\0' + bytes, compressed;
-  if (!Gzip(pack, compressed)) {
-    message = "cannot compress the issue";
-    return false;
-  }
   std::string page = build[0].bytes, script = build[1].bytes;
+  const PageFile& program = build[2];
   // Inside a script element only "</script" could end it early.
   for (size_t at = 0; (at = script.find("</script", at)) != std::string::npos; at += 2) {
     script.replace(at, 2, "<\\/");
@@ -285,17 +403,72 @@ bool ExportSingleFile(const std::string& issue_dir, const std::string& web_files
     size_t end = page.find('\n', at);
     page.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
   }
-  if (!ReplaceOnce(page, "<script src=\"zara10.js\"></script>",
-                   "<script id=\"zara10-packed\" type=\"application/octet-stream\">\n" +
-                       Base64(compressed) + "\n</script>\n<script>\n" + script + "\n</script>")) {
+  const std::string loads = "<script src=\"zara10.js\"></script>";
+  size_t script_at = page.find(loads);
+  if (script_at == std::string::npos) {
     message = platform::ShownName(web_files + "/index.html", platform::Quoting::Always) +
               " does not load zara10.js as the browser build does";
     return false;
   }
+  // The pack (loader.js reads it): a JSON index of [path, size], a NUL,
+  // then the files' bytes in that order; gzip-compressed, in base64. The
+  // index comes first, so each size is the one looked at before the read;
+  // the files then go through one at a time.
+  std::vector<IssueSource> sources = IssueSources(issue_dir);
+  std::string index = "{\"files\": [" + std::string("[") + JsonString(program.path) + ", " +
+                      std::to_string(program.bytes.size()) + "]";
+  for (const IssueSource& source : sources) {
+    index += ", [" + JsonString(source.path) + ", " + std::to_string(source.size) + "]";
+  }
+  index += "]}";
+
   std::error_code error;
   fs::path target(out_file);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
-  return WriteFileBytes(out_file, page, message);
+  OutputFile out(out_file);
+  bool written = out.Write(page.substr(0, script_at) +
+                           "<script id=\"zara10-packed\" type=\"application/octet-stream\">\n");
+  Base64Stream base64(
+      [&](std::string_view digits) { return written = written && out.Write(digits); });
+  GzipStream gzip;
+  Sink packed = [&](std::string_view bytes) { return base64.Write(bytes); };
+  bool compressed = gzip.Write(index + '\0', packed) && gzip.Write(program.bytes, packed);
+  for (IssueSource& source : sources) {
+    if (!compressed) break;
+    // Exactly the size the index gives, even for a file that changed
+    // since it was looked at (or failed midway): cut, or made up with
+    // zeros, which the reader takes as the end of an article.
+    size_t left = source.size;
+    bool whole = StreamSource(source, [&](std::string_view piece) {
+      std::string_view kept = piece.substr(0, std::min(piece.size(), left));
+      left -= kept.size();
+      return compressed = gzip.Write(kept, packed);
+    });
+    if (compressed && left > 0) {
+      if (whole) {
+        Warn(platform::ShownName(source.file.dos_path) +
+             ": shorter than when it was looked at; made up with zeros");
+      }
+      std::string zeros(std::min<size_t>(left, kPiece), '\0');
+      for (; compressed && left > 0; left -= std::min(left, zeros.size())) {
+        compressed =
+            gzip.Write(std::string_view(zeros).substr(0, std::min(left, zeros.size())), packed);
+      }
+    }
+    source.fd = platform::BeneathFd();
+  }
+  compressed = compressed && gzip.Finish(packed) && base64.Finish();
+  if (written && !compressed) {
+    message = "cannot compress the issue";
+    return false;
+  }
+  written = written && out.Write("\n</script>\n<script>\n" + script + "\n</script>" +
+                                 page.substr(script_at + loads.size()));
+  if (!written || !out.Commit()) {
+    message = out.error();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tool

@@ -149,4 +149,8 @@ RgbImage MonitorImage(RgbImage shot, int cell_width) {
   return ScaleByArea(shot, frame.width, frame.height);
 }
 
+RgbImage RenderMonitor(const DisplayState& display, int cell_width) {
+  return MonitorImage(RenderDisplay(display, cell_width), cell_width);
+}
+
 }  // namespace platform

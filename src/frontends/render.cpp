@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "frontends/monitor.h"
-
 namespace platform {
 
 extern const uint8_t kVgaFont[256][16];  // generated from the console fonts
@@ -30,14 +28,6 @@ class Canvas {
  private:
   RgbImage& image_;
 };
-
-RgbImage BlankImage(int width, int height) {
-  RgbImage image;
-  image.width = width;
-  image.height = height;
-  image.pixels.assign(static_cast<size_t>(width) * height * 3, 0);
-  return image;
-}
 
 struct CellPlace {
   int row = 0, column = 0;  // 0-based
@@ -69,6 +59,14 @@ void DrawCell(Canvas& canvas, const CellPlace& place, const CellLook& look, uint
 }
 
 }  // namespace
+
+RgbImage BlankImage(int width, int height) {
+  RgbImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(static_cast<size_t>(width) * height * 3, 0);
+  return image;
+}
 
 void TextColourRgb(uint8_t colour, uint8_t rgb[3]) {
   for (int i = 0; i < 3; ++i) rgb[i] = Dac6To8(kTextPalette6[colour & 0x0F][i]);
@@ -107,10 +105,6 @@ RgbImage RenderGraphics(const DisplayState& display) {
 
 RgbImage RenderDisplay(const DisplayState& display, int cell_width) {
   return display.graphics ? RenderGraphics(display) : RenderText(display, cell_width);
-}
-
-RgbImage RenderMonitor(const DisplayState& display, int cell_width) {
-  return MonitorImage(RenderDisplay(display, cell_width), cell_width);
 }
 
 }  // namespace platform

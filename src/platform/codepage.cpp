@@ -2,14 +2,15 @@
 
 #include <array>
 
+#include "platform/hungarian_letters.h"
+
 namespace platform {
 namespace {
 
-// Code page 437 as a VGA draws it, with the four Hungarian letters the
-// magazine needs in place of i-grave, A-ring, o-circumflex and u-circumflex.
-// Code 0 is a blank cell, so it shows as a space.
+// Code page 437 as a VGA draws it. Code 0 is a blank cell, so it shows as a
+// space.
 // clang-format off
-constexpr std::array<char32_t, 256> kGlyphs = {
+constexpr std::array<char32_t, 256> kCodePage437 = {
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',  // 00h
     U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',  // 10h
     U' ', U'!', U'"', U'#', U'$', U'%', U'&', U'\'', U'(', U')', U'*', U'+', U',', U'-', U'.', U'/',  // 20h
@@ -18,8 +19,8 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'P', U'Q', U'R', U'S', U'T', U'U', U'V', U'W', U'X', U'Y', U'Z', U'[', U'\\', U']', U'^', U'_',  // 50h
     U'`', U'a', U'b', U'c', U'd', U'e', U'f', U'g', U'h', U'i', U'j', U'k', U'l', U'm', U'n', U'o',  // 60h
     U'p', U'q', U'r', U's', U't', U'u', U'v', U'w', U'x', U'y', U'z', U'{', U'|', U'}', U'~', U'⌂',  // 70h
-    U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç', U'ê', U'ë', U'è', U'ï', U'î', U'Í', U'Ä', U'Á',  // 80h
-    U'É', U'æ', U'Æ', U'ő', U'ö', U'ò', U'ű', U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',  // 90h
+    U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç', U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä', U'Å',  // 80h
+    U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û', U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',  // 90h
     U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ', U'ª', U'º', U'¿', U'⌐', U'¬', U'½', U'¼', U'¡', U'«', U'»',  // A0h
     U'░', U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛', U'┐',  // B0h
     U'└', U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'╧',  // C0h
@@ -28,6 +29,14 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',  // F0h
 };
 // clang-format on
+
+// The reader's code page: that, with the Hungarian letters in their places.
+constexpr std::array<char32_t, 256> ReadersCodePage() {
+  std::array<char32_t, 256> glyphs = kCodePage437;
+  for (const HungarianLetter& letter : kHungarianLetters) glyphs[letter.code] = letter.unicode;
+  return glyphs;
+}
+constexpr std::array<char32_t, 256> kGlyphs = ReadersCodePage();
 
 }  // namespace
 

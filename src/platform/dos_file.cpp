@@ -26,7 +26,17 @@ struct DosNewFile {
 namespace {
 
 uint16_t io_result = 0;
-int turn_folder = -1;  // the folder whose lock FileTakeTurn holds
+
+// A save's system calls are started again when a signal cuts them short
+// (the quit that the signal asks for waits for the save's end).
+template <typename Call>
+int Retried(Call call) {
+  int result;
+  do {
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
 
 // Gives the handle back: a new file not installed is gone with it.
 void DropHandle(DosFile& file) {
@@ -71,7 +81,7 @@ bool MayReplace(int dir, const std::string& name) {
 }
 
 bool SyncFolder(int dir) {
-  return fsync(dir) == 0 || errno == EINVAL;
+  return Retried([&] { return fsync(dir); }) == 0 || errno == EINVAL;
 }
 
 FileStamp StampOf(const struct stat& info) {
@@ -91,19 +101,24 @@ FileStamp StampOf(const struct stat& info) {
 bool RenameNoReplace(int from_dir, const std::string& from, int to_dir, const std::string& to) {
 #if defined(SYS_renameat2) && !defined(__EMSCRIPTEN__)
   constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
-  if (syscall(SYS_renameat2, from_dir, from.c_str(), to_dir, to.c_str(), kNoReplace) == 0) {
+  if (Retried([&] {
+        return static_cast<int>(
+            syscall(SYS_renameat2, from_dir, from.c_str(), to_dir, to.c_str(), kNoReplace));
+      }) == 0) {
     return true;
   }
   if (errno != EINVAL && errno != ENOSYS) return false;
-  if (linkat(from_dir, from.c_str(), to_dir, to.c_str(), 0) != 0) return false;
-  unlinkat(from_dir, from.c_str(), 0);
+  if (Retried([&] { return linkat(from_dir, from.c_str(), to_dir, to.c_str(), 0); }) != 0) {
+    return false;
+  }
+  Retried([&] { return unlinkat(from_dir, from.c_str(), 0); });
   return true;
 #else
   if (faccessat(to_dir, to.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
     errno = EEXIST;
     return false;
   }
-  return renameat(from_dir, from.c_str(), to_dir, to.c_str()) == 0;
+  return Retried([&] { return renameat(from_dir, from.c_str(), to_dir, to.c_str()); }) == 0;
 #endif
 }
 
@@ -274,7 +289,9 @@ void FileRename(std::string_view from_dos_path, std::string_view to_dos_path) {
     internal::SetIoResult(kAccessDenied);
     return;
   }
-  if (renameat(from.dir.get(), from.name.c_str(), to.dir.get(), to.name.c_str()) != 0) {
+  if (Retried([&] {
+        return renameat(from.dir.get(), from.name.c_str(), to.dir.get(), to.name.c_str());
+      }) != 0) {
     internal::SetIoResult(errno == ENOENT   ? kFileNotFound
                           : errno == EXDEV  ? kNotSameDevice
                           : errno == ENOSPC ? kDiskFull
@@ -283,7 +300,7 @@ void FileRename(std::string_view from_dos_path, std::string_view to_dos_path) {
   }
   // The new name is only durable once its folder is: without this a power
   // cut can bring back the old entry, or none.
-  if (fsync(to.dir.get()) != 0 && errno != EINVAL) internal::SetIoResult(kDiskFull);
+  if (!SyncFolder(to.dir.get())) internal::SetIoResult(kDiskFull);
 }
 
 void FileErase(std::string_view dos_path) {
@@ -294,7 +311,7 @@ void FileErase(std::string_view dos_path) {
     internal::SetIoResult(error);
     return;
   }
-  if (unlinkat(entry.dir.get(), entry.name.c_str(), 0) != 0) {
+  if (Retried([&] { return unlinkat(entry.dir.get(), entry.name.c_str(), 0); }) != 0) {
     internal::SetIoResult(errno == ENOENT ? kFileNotFound : kAccessDenied);
   }
 }
@@ -323,7 +340,9 @@ void FileCreateNew(DosFile& file, std::string_view dos_path) {
   file.is_new = true;
 }
 
-void FileInstall(DosFile& file) {
+namespace {
+
+void Install(DosFile& file, bool replacing) {
   if (internal::IoBlocked()) return;
   if (!file.is_new) {
     internal::SetIoResult(kFileNotOpen);
@@ -331,18 +350,28 @@ void FileInstall(DosFile& file) {
   }
   // The name given at FileCreateNew, in the folder found then.
   std::string name = file.host_path.substr(file.host_path.rfind('/') + 1);
-  if (!MayReplace(file.fresh->folder.get(), name)) {
+  if (replacing && !MayReplace(file.fresh->folder.get(), name)) {
     DropHandle(file);
     internal::SetIoResult(kAccessDenied);
     return;
   }
-  bool installed = file.fresh->file.Install();
+  bool installed = replacing ? file.fresh->file.Install() : file.fresh->file.InstallNew();
   int error = errno;
   file.fd = -1;
   file.is_new = false;
   delete file.fresh;
   file.fresh = nullptr;
-  if (!installed) internal::SetIoResult(CodeOfErrno(error));
+  if (!installed) internal::SetIoResult(error == EEXIST ? kAccessDenied : CodeOfErrno(error));
+}
+
+}  // namespace
+
+void FileInstall(DosFile& file) {
+  Install(file, true);
+}
+
+void FileInstallNew(DosFile& file) {
+  Install(file, false);
 }
 
 void FileRenameNew(std::string_view from_dos_path, std::string_view to_dos_path) {
@@ -372,26 +401,6 @@ FileStamp FileStampAt(std::string_view dos_path) {
   return StampOf(info);
 }
 
-void FileTakeTurn(std::string_view dos_path) {
-  FileEndTurn();
-  int folder = MachineFolderOf(dos_path);
-  if (folder < 0) return;
-  constexpr int kSliceMs = 10, kSlices = 50;
-  for (int slice = 0; slice < kSlices; ++slice) {
-    if (flock(folder, LOCK_EX | LOCK_NB) == 0) {
-      turn_folder = folder;
-      return;
-    }
-    if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks here
-    poll(nullptr, 0, kSliceMs);
-  }
-}
-
-void FileEndTurn() {
-  if (turn_folder >= 0) flock(turn_folder, LOCK_UN);
-  turn_folder = -1;
-}
-
 DosFile::~DosFile() {
   if (fd >= 0 && !is_new) close(fd);
   delete fresh;  // a new file never installed is gone with it
@@ -414,7 +423,7 @@ bool IoBlocked() {
 
 void ResetFiles() {
   io_result = 0;
-  FileEndTurn();
+  ResetTurns();
   OpenMachineFolders();
 }
 

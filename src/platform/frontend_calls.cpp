@@ -1,25 +1,26 @@
-// Out of line on purpose (machine_internal.h): the browser build names these
-// functions as ones that never suspend the program.
+// Out of line on purpose (ZARA10_RETURNS_AT_ONCE in machine_internal.h): the
+// browser build names these functions as ones that never suspend the
+// program.
 #include "machine_internal.h"
 
 namespace platform::internal {
 
-[[gnu::noinline]] bool FrontendHasPointer() {
+bool FrontendHasPointer() {
   Frontend* frontend = ActiveFrontend();
   return frontend && frontend->HasPointer();
 }
 
-[[gnu::noinline]] bool FrontendOwnsTerminal() {
+bool FrontendOwnsTerminal() {
   Frontend* frontend = ActiveFrontend();
   return frontend && frontend->OwnsTerminal();
 }
 
-[[gnu::noinline]] int FrontendQuitExitCode() {
+int FrontendQuitExitCode() {
   Frontend* frontend = ActiveFrontend();
   return frontend ? frontend->QuitExitCode() : 0;
 }
 
-[[gnu::noinline]] void FrontendBell() {
+void FrontendBell() {
   if (Frontend* frontend = ActiveFrontend()) frontend->Bell();
 }
 

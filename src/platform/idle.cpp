@@ -56,6 +56,7 @@ void Idle(bool spin) {
   if (!frontend) return;
   internal::MouseIdlePoint();
   PresentIfChanged();
+  internal::KeepIfAsked();
   bool pending = internal::KeyWaiting() || internal::MouseLatchPending();
   int timeout_ms = 0;
   if (internal::VirtualClock()) {

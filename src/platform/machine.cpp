@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,7 +23,11 @@ std::unique_ptr<Frontend> frontend;
 QuitHook quit_hook = nullptr;
 SaveHook save_hook = nullptr;
 bool checkpointing = false;  // the save hook is running: no second one inside it
+bool keep_soon = false;      // the save hook is to run at the next idle point
 volatile std::sig_atomic_t quit_requested = 0;
+// The signal that asked for the quit (0: none), and how many have come.
+volatile std::sig_atomic_t quit_signal = 0;
+volatile std::sig_atomic_t quit_signals = 0;
 bool quitting = false;  // the hook is running: polls inside it must not start it again
 std::vector<std::string> held_reports;
 // A pipe that a quit request writes to, so that a frontend waiting without
@@ -43,10 +48,25 @@ void DrainQuitPipe() {
   }
 }
 
-void OnQuitSignal(int) {
+void OnQuitSignal(int signal) {
   int saved_errno = errno;  // the pipe's write must not disturb the interrupted code
+  if (!quit_signal) quit_signal = signal;
+  quit_signals = quit_signals + 1;
   RequestQuit();
   errno = saved_errno;
+}
+
+// Whether the signal was ignored when the program started: a background
+// job of a shell ignores SIGINT and SIGQUIT, and so does the reader then.
+bool IgnoredAtStart(int signal) {
+  static bool looked = false, interrupt_ignored = false, quit_ignored = false;
+  if (!looked) {
+    looked = true;
+    struct sigaction old {};
+    interrupt_ignored = sigaction(SIGINT, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+    quit_ignored = sigaction(SIGQUIT, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+  }
+  return signal == SIGINT ? interrupt_ignored : signal == SIGQUIT && quit_ignored;
 }
 
 void InstallSignalHandlers() {
@@ -56,10 +76,32 @@ void InstallSignalHandlers() {
   // No SA_RESTART: a call that waits (a slow disk, a printer that does not
   // read) comes back with EINTR, and its caller runs the quit.
   action.sa_flags = 0;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    if (!IgnoredAtStart(signal)) sigaction(signal, &action, nullptr);
+  }
   // A printer command that has gone away is a device error, not our end.
   std::signal(SIGPIPE, SIG_IGN);
+}
+
+// A quit that SIGINT or SIGQUIT asked for ends, once everything is saved
+// and the terminal restored, as that signal ends a program: the shell then
+// sees the interrupt (status 130 or 131) and stops a loop or script that
+// ran the reader. SIGQUIT's core dump is left out: nothing went wrong.
+void EndAsInterrupted() {
+  int signal = quit_signal;
+  if (signal != SIGINT && signal != SIGQUIT) return;
+  std::fflush(nullptr);
+  rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
 }
 
 // Every report leaves through SafeLine: whatever outside text it carries
@@ -74,6 +116,16 @@ void WriteReport(const std::string& line) {
   }
 }
 
+// The shutdown that a quit request asks for, then the end.
+[[noreturn]] void RunQuit() {
+  quitting = true;
+  if (quit_hook) quit_hook();
+  int code = internal::FrontendQuitExitCode();
+  StopMachine();
+  EndAsInterrupted();
+  ExitProgram(code);
+}
+
 }  // namespace
 
 void StartMachine(const MachineOptions& machine_options, std::unique_ptr<Frontend> new_frontend) {
@@ -84,7 +136,9 @@ void StartMachine(const MachineOptions& machine_options, std::unique_ptr<Fronten
   quit_hook = nullptr;
   save_hook = nullptr;
   checkpointing = false;
+  keep_soon = false;
   quit_requested = 0;
+  quit_signal = 0;
   quitting = false;
   held_reports.clear();
   OpenQuitPipe();
@@ -162,6 +216,20 @@ void CheckpointNow() {
   checkpointing = false;
 }
 
+void KeepSoon() {
+  keep_soon = true;
+}
+
+namespace internal {
+
+void KeepIfAsked() {
+  if (!keep_soon) return;
+  keep_soon = false;
+  CheckpointNow();
+}
+
+}  // namespace internal
+
 void RequestQuit() {
   quit_requested = 1;
   // One byte is enough: the pipe stays readable until the process ends.
@@ -178,8 +246,10 @@ int QuitRequestFd() {
 
 void QuitNow() {
   RequestQuit();
-  internal::CheckQuit();  // runs the shutdown, then exits
-  ExitProgram(0);         // when a shutdown was already under way
+  // Even in the middle of a save: the program will not be resumed, and
+  // the shutdown's own save keeps what the interrupted one would have.
+  if (!quitting) RunQuit();
+  ExitProgram(0);  // when a shutdown was already under way
 }
 
 namespace internal {
@@ -196,11 +266,14 @@ bool QuitRequested() {
   return quit_requested != 0 && !quitting;
 }
 
+unsigned QuitSignalCount() {
+  return static_cast<unsigned>(quit_signals);
+}
+
 void CheckQuit() {
-  if (!quit_requested || quitting) return;
-  quitting = true;
-  if (quit_hook) quit_hook();
-  ExitProgram(internal::FrontendQuitExitCode());
+  // A save under way finishes first; the next poll quits.
+  if (!quit_requested || quitting || checkpointing || InTurn()) return;
+  RunQuit();
 }
 
 }  // namespace internal

@@ -19,12 +19,15 @@ Frontend* ActiveFrontend();  // null before StartMachine
 // The frontend's calls that return at once, whatever the frontend: none of
 // them waits for the user or for a page. Each holds its one call, out of
 // line, so that the browser build can tell them from the calls that may
-// suspend the program (WaitEvent, PrepareFile): see web/CMakeLists.txt of
-// the frontends. Without a frontend they answer false or 0.
-bool FrontendHasPointer();
-bool FrontendOwnsTerminal();
-int FrontendQuitExitCode();
-void FrontendBell();
+// suspend the program (WaitEvent, PrepareFile). The browser build reads the
+// names so marked from the lines below (web/CMakeLists.txt of the
+// frontends), so this is the one place that lists them. Without a frontend
+// they answer false or 0.
+#define ZARA10_RETURNS_AT_ONCE [[gnu::noinline]]
+ZARA10_RETURNS_AT_ONCE bool FrontendHasPointer();
+ZARA10_RETURNS_AT_ONCE bool FrontendOwnsTerminal();
+ZARA10_RETURNS_AT_ONCE int FrontendQuitExitCode();
+ZARA10_RETURNS_AT_ONCE void FrontendBell();
 bool VirtualClock();
 
 // Each piece sets itself to its power-on state.
@@ -103,12 +106,21 @@ uint16_t PointerY();
 uint8_t* Dac();
 void LoadDefaultPalette();
 
+// Runs the save hook when KeepSoon asked for it since the last idle point.
+void KeepIfAsked();
 // Runs the quit hook (once) when a quit was requested, then exits with 0.
 void CheckQuit();
 bool Quitting();  // the quit hook is running
 // A quit was asked for (a signal, the window closed) and has not run yet:
 // a system call that a signal cut short is not started again then.
 bool QuitRequested();
+
+// How many quit signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT) have arrived.
+unsigned QuitSignalCount();
+// Between FileTakeTurn and FileEndTurn: a save is under way, and a quit
+// asked for meanwhile waits for its end.
+bool InTurn();
+void ResetTurns();  // no lock held, no wait given up
 
 // The result code of the last file or device operation.
 void SetIoResult(uint16_t code);

@@ -64,6 +64,18 @@ long LeftByPid(const std::string& name) {
   return std::stol(pid);
 }
 
+// A save's system calls are started again when a signal cuts them short:
+// the save is what the quit is waiting for, and giving up on EINTR would
+// end the run with the old bytes.
+template <typename Call>
+int Retried(Call call) {
+  int result;
+  do {
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
 bool Running(long pid) {
   if (pid == getpid()) return false;  // our own are told apart by Held()
   return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
@@ -102,14 +114,17 @@ bool NewFile::Create(int dir, std::string_view name) {
   dir_ = dir;
   name_ = name;
 #if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
-  fd_ = openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  fd_ = Retried([&] { return openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666); });
   if (fd_ >= 0) return true;
   // Only a file system that cannot make a nameless file gets a name instead.
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
 #endif
   for (int tries = 0; tries < 4; ++tries) {
     std::string temporary = TemporaryName(name);
-    fd_ = openat(dir, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd_ = Retried([&] {
+      return openat(dir, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
+    });
     if (fd_ >= 0) {
       temporary_ = temporary;
       Held().insert(temporary_);
@@ -120,17 +135,23 @@ bool NewFile::Create(int dir, std::string_view name) {
   return false;
 }
 
-bool NewFile::LinkTemporaryName() {
+// Gives the nameless file a name: through /proc, or without /proc by the
+// descriptor (allowed to fewer users). Never replaces: EEXIST when taken.
+int NewFile::LinkAs(const std::string& name) const {
   char self[64];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
+  int linked =
+      Retried([&] { return linkat(AT_FDCWD, self, dir_, name.c_str(), AT_SYMLINK_FOLLOW); });
+  if (linked != 0 && errno == ENOENT) {
+    linked = Retried([&] { return linkat(fd_, "", dir_, name.c_str(), AT_EMPTY_PATH); });
+  }
+  return linked;
+}
+
+bool NewFile::LinkTemporaryName() {
   for (int tries = 0; tries < 4; ++tries) {
     std::string temporary = TemporaryName(name_);
-    int linked = linkat(AT_FDCWD, self, dir_, temporary.c_str(), AT_SYMLINK_FOLLOW);
-    // Without /proc, the same by the descriptor (allowed to fewer users).
-    if (linked != 0 && errno == ENOENT) {
-      linked = linkat(fd_, "", dir_, temporary.c_str(), AT_EMPTY_PATH);
-    }
-    if (linked == 0) {
+    if (LinkAs(temporary) == 0) {
       temporary_ = temporary;
       Held().insert(temporary_);
       return true;
@@ -151,7 +172,7 @@ bool NewFile::Install() {
     errno = error;
     return false;
   }
-  if (renameat(dir_, temporary_.c_str(), dir_, name_.c_str()) != 0) {
+  if (Retried([&] { return renameat(dir_, temporary_.c_str(), dir_, name_.c_str()); }) != 0) {
     int error = errno;
     Discard();
     errno = error;
@@ -159,18 +180,47 @@ bool NewFile::Install() {
   }
   Held().erase(temporary_);
   temporary_.clear();
-  bool closed = close(fd_) == 0;
+  return CloseAndSyncFolder();
+}
+
+bool NewFile::InstallNew() {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  bool named = false;
+  if (temporary_.empty()) {
+    named = LinkAs(name_) == 0;
+  } else {
+    // A second name that never replaces, then the temporary one removed.
+    named = Retried([&] { return linkat(dir_, temporary_.c_str(), dir_, name_.c_str(), 0); }) == 0;
+  }
+  if (!named) {
+    int error = errno;
+    Discard();
+    errno = error;
+    return false;
+  }
+  Discard();  // the temporary name, if any, and the descriptor
+  // The named file stays: Discard only removed what was ours alone.
+  if (Retried([&] { return fsync(dir_); }) != 0 && errno != EINVAL) return false;
+  return true;
+}
+
+bool NewFile::CloseAndSyncFolder() {
+  // close() is not started again: the descriptor is gone whatever it says.
+  bool closed = close(fd_) == 0 || errno == EINTR;
   fd_ = -1;
   // The new entry is only durable once its folder is; some file systems
   // cannot sync a folder (EINVAL) and need not.
-  if (fsync(dir_) != 0 && errno != EINVAL) return false;
+  if (Retried([&] { return fsync(dir_); }) != 0 && errno != EINVAL) return false;
   if (!closed) errno = EIO;
   return closed;
 }
 
 void NewFile::Discard() {
   if (!temporary_.empty()) {
-    unlinkat(dir_, temporary_.c_str(), 0);
+    Retried([&] { return unlinkat(dir_, temporary_.c_str(), 0); });
     Held().erase(temporary_);
     temporary_.clear();
   }

@@ -13,6 +13,7 @@
 
 #include "e2e/nothing_lost_support.h"
 #include "e2e/viewer_fixture.h"
+#include "support/noise.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ constexpr uint8_t kDefaultBarAttr = 0x0B;
 constexpr int kArticleLines = 30;
 const char* const kTitlePictures[] = {"K10SR2", "K10CYBER", "K10MAGUS", "K10TF", "LOG"};
 
-std::string Noise(size_t size, uint32_t seed) {
-  std::string bytes;
-  for (size_t i = 0; i < size; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    bytes.push_back(static_cast<char>(seed >> 24));
-  }
-  return bytes;
-}
+using test::Noise;
 
 std::string Slot(uint8_t entry, uint32_t top_line) {
   std::string slot(1, static_cast<char>(entry));

@@ -41,7 +41,7 @@ std::string LinkTo(const std::string& dom, const std::string& text) {
 }
 
 TEST(ExportInBrowser, IndexLeadsToSubmenuAndArticle) {
-  if (!std::filesystem::exists("/usr/bin/chromium")) GTEST_SKIP() << "chromium is not installed";
+  ZARA10_NEEDS(std::filesystem::exists("/usr/bin/chromium"), "needs chromium (scripts/setup test)");
   test::ScratchDir dir;
   test::RunResult exported = test::RunTool({"export", kSampleIssue, dir / "html"});
   ASSERT_EQ(exported.exit_code, 0) << exported.err;

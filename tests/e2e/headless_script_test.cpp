@@ -27,7 +27,7 @@ TEST(HeadlessReader, EndOfScriptShutsDownCleanly) {
   EXPECT_TRUE(issue.Exists("ZARA10.KJL"));  // the shutdown saved the bookmarks
 }
 
-// The attrs dump as the README gives it: 25 lines of 160 upper-case hex
+// The attrs dump as the reading guide gives it: 25 lines of 160 upper-case hex
 // digits (the title bar's light cyan on black is 0B).
 TEST(HeadlessReader, AttrsDumpIsUpperCaseHex) {
   test::ScratchDir issue;

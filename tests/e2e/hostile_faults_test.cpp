@@ -35,59 +35,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using reliability::ChildSetup;
+using reliability::FifoDrain;
+using reliability::kStrace;
+using reliability::ReaderUnder;
+using reliability::SampleIssue;
+using reliability::Slot;
+using reliability::Slots;
+using reliability::Slurp;
+using reliability::Spit;
+using reliability::Strace;
 using viewer_test::Issue;
 
-constexpr const char* kStrace = "/usr/bin/strace";
-
-std::string Slot(uint8_t entry, uint32_t top_line) {
-  std::string slot(1, static_cast<char>(entry));
-  for (int shift = 0; shift < 32; shift += 8) slot += static_cast<char>(top_line >> shift);
-  return slot;
-}
-
-// Ten slots from the first ones given, the rest empty.
-std::string Slots(const std::vector<std::string>& slots) {
-  std::string bytes;
-  for (const std::string& slot : slots) bytes += slot;
-  return bytes + std::string(50 - bytes.size(), '\0');
-}
-
 const std::string kEmpty = Slot(0, 0);
-
-// LeakSanitizer cannot work under ptrace: a sanitized build checks for
-// leaks everywhere but under strace.
-std::string NoLeakCheck() {
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  return "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
-}
-
-// strace and its options, then env, ready for the program's own argv.
-std::vector<std::string> Strace(const std::vector<std::string>& options) {
-  std::vector<std::string> argv = {kStrace, "-f", "-qq"};
-  argv.insert(argv.end(), options.begin(), options.end());
-  argv.push_back("env");
-  argv.push_back(NoLeakCheck());
-  return argv;
-}
-
-// The sample issue with the colour settings (no start-up question) in
-// <dir>/<name>.
-std::string SampleIssue(const std::string& dir, const std::string& name = "issue") {
-  std::string issue = dir + "/" + name;
-  fs::create_directories(fs::path(issue).parent_path());
-  fs::copy(std::string(ZARA10_BUILD_DIR) + "/sample-issue", issue, fs::copy_options::recursive);
-  std::ofstream(issue + "/ZARA10.CFG", std::ios::binary) << viewer_test::ColourSettings();
-  return issue;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Every name in the folder (not below it).
 std::set<std::string> NamesIn(const std::string& dir) {
@@ -104,32 +63,6 @@ std::set<std::string> FilesUnder(const std::string& dir) {
   }
   return files;
 }
-
-// Reads a FIFO to its end in a thread, which lets a reader held in a dump
-// into it go on.
-class FifoDrain {
- public:
-  explicit FifoDrain(std::string path) : path_(std::move(path)) {
-    thread_ = std::thread([this] {
-      int fd = open(path_.c_str(), O_RDONLY);
-      if (fd < 0) return;
-      char buffer[4096];
-      while (read(fd, buffer, sizeof buffer) > 0) {
-      }
-      close(fd);
-    });
-  }
-  ~FifoDrain() {
-    // Opens the other end in case nobody did, so the thread ends.
-    int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) close(fd);
-    thread_.join();
-  }
-
- private:
-  std::string path_;
-  std::thread thread_;
-};
 
 // A process of its own that opens the FIFO for writing and waits there
 // until somebody opens it for reading.
@@ -162,21 +95,6 @@ class FifoWriter {
   pid_t pid_ = -1;
 };
 
-// The process that a wrapper (strace) runs the reader in, once it runs it:
-// the child of pid that the reader is (strace makes short-lived children
-// of its own first).
-pid_t ReaderUnder(pid_t pid) {
-  for (int tries = 0; tries < 500; ++tries) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    for (pid_t child = 0; in >> child;) {
-      std::string comm = Slurp("/proc/" + std::to_string(child) + "/comm");
-      if (comm == "zara10\n") return child;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return -1;
-}
-
 // --- 1. A bookmark or settings file that cannot be read -------------------
 
 const std::string kOldBookmarks = Slots(
@@ -201,14 +119,16 @@ test::RunResult RunWithReadErrors(const Issue& issue, const std::string& file,
 }
 
 TEST(HostileIssue, ABookmarkFileThatCannotBeReadLosesNothing) {
-  if (!fs::exists(kStrace)) GTEST_SKIP() << "needs strace (scripts/setup test)";
+  ZARA10_NEEDS(fs::exists(kStrace), "needs strace (scripts/setup test)");
   struct Case {
     const char* what;
     const char* when;
     std::string script;
-    std::string kept;    // ZARA10.KJL afterwards
-    std::string aside;   // UNREAD.KJL afterwards ("" = none)
-    bool taken = false;  // UNREAD.KJL there before: the bytes go to UNREAD1.KJL
+    std::string kept;   // ZARA10.KJL afterwards
+    std::string aside;  // UNREAD.KJL afterwards ("" = none)
+    // How many of UNREAD.KJL, UNREAD1.KJL, ... are there before: the bytes
+    // go to the next name, or with all ten taken to the oldest one's.
+    int taken = 0;
   };
   const Case cases[] = {
       // Read again, so the slots are there: Alt-F1 opens slot 1.
@@ -220,25 +140,37 @@ TEST(HostileIssue, ABookmarkFileThatCannotBeReadLosesNothing) {
       {"every read fails, a bookmark set", "1+", kSetSlot2, Slots({kEmpty, Slot(1, 21)}),
        kOldBookmarks},
       {"every read fails, a bookmark set, UNREAD.KJL taken", "1+", kSetSlot2,
-       Slots({kEmpty, Slot(1, 21)}), kOldBookmarks, true},
+       Slots({kEmpty, Slot(1, 21)}), kOldBookmarks, 1},
+      {"every read fails, a bookmark set, all ten names taken", "1+", kSetSlot2,
+       Slots({kEmpty, Slot(1, 21)}), kOldBookmarks, 10},
+  };
+  auto unread = [](int number) {
+    return "UNREAD" + (number == 0 ? std::string() : std::to_string(number)) + ".KJL";
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Issue issue;
     issue.Article("BEVEZET.DAT", viewer_test::NumberedLines(100));
     issue.Write("ZARA10.KJL", kOldBookmarks);
-    if (c.taken) issue.Write("UNREAD.KJL", "earlier");
+    for (int number = 0; number < c.taken; ++number) {
+      issue.Write(unread(number), "earlier " + std::to_string(number));
+    }
     test::RunResult run = RunWithReadErrors(issue, "ZARA10.KJL", c.when, c.script);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(issue.Read("ZARA10.KJL"), c.kept);
-    std::string aside = c.taken ? "UNREAD1.KJL" : "UNREAD.KJL";
+    std::string aside = unread(c.taken % 10);
     if (c.aside.empty()) {
       EXPECT_FALSE(issue.Exists(aside));
+      EXPECT_EQ(run.err.find("UNREAD"), std::string::npos) << run.err;
     } else {
       EXPECT_EQ(issue.Read(aside), c.aside);
+      // The user is told where the bytes went.
+      EXPECT_NE(run.err.find("kept as " + aside), std::string::npos) << run.err;
     }
-    if (c.taken) {
-      EXPECT_EQ(issue.Read("UNREAD.KJL"), "earlier");
+    for (int number = 0; number < c.taken; ++number) {
+      if (unread(number) != aside) {
+        EXPECT_EQ(issue.Read(unread(number)), "earlier " + std::to_string(number));
+      }
     }
     if (c.script.find("jump.txt") != std::string::npos) {
       EXPECT_EQ(issue.Screen("jump.txt").at(1), viewer_test::Row("Line 5"));
@@ -247,7 +179,7 @@ TEST(HostileIssue, ABookmarkFileThatCannotBeReadLosesNothing) {
 }
 
 TEST(HostileIssue, ASettingsFileThatCannotBeReadLosesNothing) {
-  if (!fs::exists(kStrace)) GTEST_SKIP() << "needs strace (scripts/setup test)";
+  ZARA10_NEEDS(fs::exists(kStrace), "needs strace (scripts/setup test)");
   std::string settings = viewer_test::ColourSettings();
   settings[260] = 0x1E;  // a bar colour of its own, so the screen shows it was taken
   {
@@ -427,16 +359,18 @@ TEST(HostileIssue, AFolderSwappedMidRunTakesNoSave) {
 // --- 5. Two readers on one folder -----------------------------------------
 
 // Reader A sets slot 1 in the first article, reader B slot 2 in the
-// second; each is then held in a dump into its FIFO.
-const char kReaderA[] = "Enter Ctrl-F1 Esc screen a.txt screen a.fifo End Enter";
-const char kReaderB[] = "Down Enter Ctrl-F2 Esc screen b.txt screen b.fifo End Enter";
+// second; each is held in a dump into its FIFO before it sets its slot
+// (and saves it), or, as "set first", after.
+const char kReaderA[] = "Enter screen a.txt screen a.fifo Ctrl-F1 Esc End Enter";
+const char kReaderB[] = "Down Enter screen b.txt screen b.fifo Ctrl-F2 Esc End Enter";
+const char kReaderASetFirst[] = "Enter Ctrl-F1 Esc screen a.txt screen a.fifo End Enter";
 const std::string kBeforeBoth =
     Slots({kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, Slot(51, 77)});
 
-std::string TwoReaders(const std::string& scratch) {
+std::string TwoReaders(const std::string& scratch, const char* script_a = kReaderA) {
   std::string issue = SampleIssue(scratch);
   Spit(issue + "/ZARA10.KJL", kBeforeBoth);
-  Spit(scratch + "/a.script", kReaderA);
+  Spit(scratch + "/a.script", script_a);
   Spit(scratch + "/b.script", kReaderB);
   mkfifo((issue + "/a.fifo").c_str(), 0644);
   mkfifo((issue + "/b.fifo").c_str(), 0644);
@@ -478,11 +412,11 @@ TEST(HostileIssue, TwoReadersOnOneFolderKeepBothBookmarks) {
 }
 
 // Every fsync takes a second, so the two saves overlap; B is killed in
-// the middle of its own.
+// the middle of its own, the save of the slot it has just set.
 TEST(HostileIssue, AReaderKilledDuringItsSaveSpoilsNotTheOthers) {
-  if (!fs::exists(kStrace)) GTEST_SKIP() << "needs strace (scripts/setup test)";
+  ZARA10_NEEDS(fs::exists(kStrace), "needs strace (scripts/setup test)");
   test::ScratchDir scratch;
-  std::string issue = TwoReaders(scratch.path());
+  std::string issue = TwoReaders(scratch.path(), kReaderASetFirst);
   ChildSetup slow_disk;
   slow_disk.wrapper =
       Strace({"-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=1000000"});
@@ -586,7 +520,7 @@ TEST(HostileIssue, AFifoOrADeviceIsNeverOpened) {
   if (mknod(device.c_str(), S_IFCHR | 0644, makedev(1, 5)) != 0) {
     GTEST_SKIP() << "cannot make a device node here (needs root)";
   }
-  if (!fs::exists(kStrace)) GTEST_SKIP() << "needs strace (scripts/setup test)";
+  ZARA10_NEEDS(fs::exists(kStrace), "needs strace (scripts/setup test)");
   std::string log = scratch / "strace.log";
   std::vector<std::string> argv = Strace({"-y", "-o", log, "-e", "trace=open,openat,openat2"});
   for (const std::string& arg : {test::ToolBinary(), std::string("check"), issue}) {

@@ -1,4 +1,4 @@
-// The installed program: `cmake --install` into a temporary prefix, then
+// The installed program: installed into a temporary prefix, then
 // zara10 from there in an empty directory opens the installed sample issue
 // and keeps its state under XDG_STATE_HOME.
 #include <gtest/gtest.h>
@@ -21,13 +21,14 @@ constexpr bool kWindowBuilt = false;
 
 TEST(Install, InstalledReaderOpensSampleIssueAndKeepsStateInXdgStateHome) {
   test::ScratchDir prefix, work, state;
-  test::RunResult install =
-      test::RunProgram({ZARA10_CMAKE, "--install", ZARA10_BUILD_DIR, "--prefix", prefix.path()});
+  test::RunResult install = test::InstallBuild(prefix.path());
   ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
-  for (const char* file : {"bin/zara10", "bin/zara10-tool", "share/man/man1/zara10.1.gz",
-                           "share/man/man1/zara10-tool.1.gz", "share/zara10/issue/DAT/BEVEZET.DAT",
-                           "share/zara10/issue/GFX/LOG.PCX", "share/doc/zara10/copyright",
-                           "share/doc/zara10/changelog.gz"}) {
+  for (const char* file :
+       {"bin/zara10", "bin/zara10-tool", "share/man/man1/zara10.1.gz",
+        "share/man/man1/zara10-tool.1.gz", "share/zara10/issue/DAT/BEVEZET.DAT",
+        "share/zara10/issue/GFX/LOG.PCX", "share/doc/zara10/copyright",
+        "share/doc/zara10/changelog.gz", "share/doc/zara10/README.md",
+        "share/doc/zara10/docs/reading.md", "share/doc/zara10/docs/top-menu.png"}) {
     EXPECT_TRUE(prefix.Exists(file)) << file;
   }
   // The desktop entry opens the window: it comes with the window frontend.
@@ -83,10 +84,18 @@ std::string LinesStartingWith(const std::string& text,
 // error and no warning, and what desktops and software centres read
 // validates.
 TEST(Install, CpackMakesPackagesThatDebiansCheckersAccept) {
-  test::ScratchDir out;
+  // cpack installs through the build's install script, after running the
+  // build's preinstall step, which for a Makefile project rebuilds whatever
+  // is out of date, while other tests run the build's programs. It packs
+  // from a staged install project instead (nothing written into the
+  // build), and is told a generator that has no such step: it packs what
+  // is built, as it is.
+  test::ScratchDir out, stage;
+  ASSERT_EQ(test::StageInstall(stage.path()).exit_code, 0);
   test::RunResult made =
       test::RunProgram({Cpack(), "--config", std::string(ZARA10_BUILD_DIR) + "/CPackConfig.cmake",
-                        "-B", out.path()});
+                        "-D", "CPACK_INSTALL_CMAKE_PROJECTS=" + stage.path() + ";zara10;ALL;/",
+                        "-D", "CPACK_CMAKE_GENERATOR=Ninja", "-B", out.path()});
   ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
   std::string deb = out / "zara10_" ZARA10_VERSION "_amd64.deb";
   std::string dbgsym = out / "zara10-dbgsym_" ZARA10_VERSION "_amd64.deb";
@@ -117,7 +126,7 @@ TEST(Install, CpackMakesPackagesThatDebiansCheckersAccept) {
   for (const char* file :
        {"./usr/bin/zara10", "./usr/bin/zara10-tool", "./usr/share/man/man1/zara10.1.gz",
         "./usr/share/zara10/issue/DAT/BEVEZET.DAT", "./usr/share/zara10/issue/GFX/LOG.PCX",
-        "./usr/share/doc/zara10/copyright"}) {
+        "./usr/share/doc/zara10/copyright", "./usr/share/doc/zara10/docs/benchmarks.md"}) {
     EXPECT_NE(listing.out.find(file), std::string::npos) << file;
   }
   if (ZARA10_DEBUG_PACKAGES) {

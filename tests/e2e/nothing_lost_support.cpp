@@ -9,8 +9,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include "e2e/viewer_fixture.h"
 
 namespace reliability {
 namespace {
@@ -50,6 +54,10 @@ void OpenUp(const std::string& dir) {
   dup2(out_fd, 1);
   dup2(err_fd, 2);
   if (chdir(cwd) != 0) _exit(126);
+  if (setup.interrupts_ignored) {
+    signal(SIGINT, SIG_IGN);  // as for signals, ignoring survives exec
+    signal(SIGQUIT, SIG_IGN);
+  }
   if (setup.file_size_limit >= 0) {
     signal(SIGXFSZ, SIG_IGN);  // ignored dispositions survive exec
     rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
@@ -149,6 +157,75 @@ bool WaitForFile(const std::string& path, int timeout_ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+std::vector<std::string> Strace(const std::vector<std::string>& options) {
+  std::vector<std::string> argv = {kStrace, "-f", "-qq"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.push_back("env");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  argv.push_back("ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan ? ":" : "") +
+                 "detect_leaks=0");
+  return argv;
+}
+
+std::string Slot(uint8_t entry, uint32_t top_line) {
+  std::string slot(1, static_cast<char>(entry));
+  for (int shift = 0; shift < 32; shift += 8) slot += static_cast<char>(top_line >> shift);
+  return slot;
+}
+
+std::string Slots(const std::vector<std::string>& slots) {
+  std::string bytes;
+  for (const std::string& slot : slots) bytes += slot;
+  return bytes + std::string(50 - bytes.size(), '\0');
+}
+
+std::string SampleIssue(const std::string& dir, const std::string& name) {
+  std::string issue = dir + "/" + name;
+  fs::create_directories(fs::path(issue).parent_path());
+  fs::copy(std::string(ZARA10_BUILD_DIR) + "/sample-issue", issue, fs::copy_options::recursive);
+  std::ofstream(issue + "/ZARA10.CFG", std::ios::binary) << viewer_test::ColourSettings();
+  return issue;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Spit(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+FifoDrain::FifoDrain(std::string path) : path_(std::move(path)) {
+  thread_ = std::thread([this] {
+    int fd = open(path_.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    char buffer[4096];
+    while (read(fd, buffer, sizeof buffer) > 0) {
+    }
+    close(fd);
+  });
+}
+
+FifoDrain::~FifoDrain() {
+  // Opens the other end in case nobody did, so the thread ends.
+  int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+  if (fd >= 0) close(fd);
+  thread_.join();
+}
+
+pid_t ReaderUnder(pid_t pid) {
+  for (int tries = 0; tries < 500; ++tries) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    for (pid_t child = 0; in >> child;) {
+      std::string comm = Slurp("/proc/" + std::to_string(child) + "/comm");
+      if (comm == "zara10\n") return child;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
 }
 
 }  // namespace reliability

@@ -5,7 +5,9 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/harness.h"
@@ -19,6 +21,8 @@ struct ChildSetup {
   // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored: a write that would make a
   // file longer than this fails (EFBIG) at that byte. Negative: no limit.
   long long file_size_limit = -1;
+  // SIGINT and SIGQUIT ignored, as a shell starts a background job.
+  bool interrupts_ignored = false;
   // A program the reader runs under (strace with its options), its
   // arguments first; the pid is then that program's.
   std::vector<std::string> wrapper;
@@ -58,5 +62,41 @@ bool Root();
 // Waits until the file exists (a dump the reader makes at a moment the
 // test waits for); false after timeout_ms.
 bool WaitForFile(const std::string& path, int timeout_ms = 30000);
+
+constexpr const char* kStrace = "/usr/bin/strace";
+// strace -f -qq with these options, then env (with LeakSanitizer off, which
+// cannot work under ptrace), ready for the program's own argv.
+std::vector<std::string> Strace(const std::vector<std::string>& options);
+
+// One bookmark slot as the file holds it, and ten slots from the first ones
+// given, the rest empty.
+std::string Slot(uint8_t entry, uint32_t top_line);
+std::string Slots(const std::vector<std::string>& slots);
+
+// The sample issue with the colour settings (no start-up question) in
+// <dir>/<name>.
+std::string SampleIssue(const std::string& dir, const std::string& name = "issue");
+
+std::string Slurp(const std::string& path);
+void Spit(const std::string& path, const std::string& bytes);
+
+// Reads a FIFO to its end in a thread, which lets a reader held in a dump
+// into it go on.
+class FifoDrain {
+ public:
+  explicit FifoDrain(std::string path);
+  ~FifoDrain();
+  FifoDrain(const FifoDrain&) = delete;
+  FifoDrain& operator=(const FifoDrain&) = delete;
+
+ private:
+  std::string path_;
+  std::thread thread_;
+};
+
+// The process that a wrapper (strace) runs the reader in, once it runs it:
+// the child of pid that the reader is (strace makes short-lived children
+// of its own first); -1 when none shows up.
+pid_t ReaderUnder(pid_t pid);
 
 }  // namespace reliability

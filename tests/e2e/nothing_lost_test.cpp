@@ -255,8 +255,11 @@ void Pictures(const Issue& issue) {
   }
 }
 
+// SIGINT and SIGQUIT end the reader as they end any program for a shell
+// (status 130 and 131), once it has done what SIGTERM and SIGHUP do.
 TEST(NothingLost, AQuitSignalAtAnyMomentSavesTheBookmarks) {
-  for (int signal : {SIGTERM, SIGHUP}) {
+  const std::pair<int, int> signals[] = {{SIGTERM, 0}, {SIGHUP, 0}, {SIGINT, 130}, {SIGQUIT, 131}};
+  for (auto [signal, exit_code] : signals) {
     for (const Moment& moment : Moments()) {
       SCOPED_TRACE(std::string(strsignal(signal)) + " in the " + moment.name);
       Issue issue;
@@ -271,7 +274,7 @@ TEST(NothingLost, AQuitSignalAtAnyMomentSavesTheBookmarks) {
       ASSERT_TRUE(reliability::WaitForFile(issue / "ready.txt")) << reader.err();
       reader.Signal(signal);
       ASSERT_TRUE(reader.Wait(20000)) << "still running after the signal";
-      EXPECT_EQ(reader.exit_code(), 0) << reader.err();
+      EXPECT_EQ(reader.exit_code(), exit_code) << reader.err();
       if (moment.shows) {
         std::string screen = issue.Read("ready.txt");
         EXPECT_NE(screen.find(moment.shows), std::string::npos) << screen;
@@ -280,6 +283,22 @@ TEST(NothingLost, AQuitSignalAtAnyMomentSavesTheBookmarks) {
       NoTemporaryFilesLeft(issue);
     }
   }
+}
+
+// A background job of a shell starts with SIGINT and SIGQUIT ignored: the
+// reader leaves them so (a Ctrl-C meant for the foreground is not its end).
+TEST(NothingLost, InterruptsIgnoredAtTheStartStayIgnored) {
+  Issue issue;
+  Prepare(issue);
+  ASSERT_EQ(mkfifo((issue / "hold.fifo").c_str(), 0644), 0);
+  issue.Write("script.txt", "screen ready.txt screen hold.fifo End Enter");
+  reliability::ChildSetup background;
+  background.interrupts_ignored = true;
+  reliability::Reader reader(issue.path(), issue / "script.txt", {}, background);
+  ASSERT_TRUE(reliability::WaitForFile(issue / "ready.txt")) << reader.err();
+  reader.Signal(SIGINT);
+  reader.Signal(SIGQUIT);
+  EXPECT_FALSE(reader.Wait(500)) << "ended by an ignored signal: " << reader.exit_code();
 }
 
 }  // namespace

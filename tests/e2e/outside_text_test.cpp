@@ -50,9 +50,8 @@ const char* const kHostile[] = {
     "\x1b]0;PWNED\x07",  // sets a terminal's title
     "a\rb",              // rewrites the line
     "a\nzara10: ok",     // forges a line
-    "evil\xE2\x80\xAEtxt",
-    "a\xE2\x80\x8F"
-    "b",
+    "evil\u202Etxt",     // turns the rest around
+    "a\u200Fb",          // a right-to-left mark
 };
 
 TEST(OutsideText, EveryMessageSiteQuotesIt) {

@@ -40,8 +40,7 @@ TEST(WindowModule, WithoutItTheWindowSaysHowToGetIt) {
 
 TEST(WindowModule, TheInstalledReaderLinksNoDesktopLibrary) {
   test::ScratchDir prefix;
-  test::RunResult install =
-      test::RunProgram({ZARA10_CMAKE, "--install", ZARA10_BUILD_DIR, "--prefix", prefix.path()});
+  test::RunResult install = test::InstallBuild(prefix.path());
   ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
   test::RunResult ldd = test::RunProgram({"/usr/bin/ldd", prefix / "bin/zara10"});
   ASSERT_EQ(ldd.exit_code, 0) << ldd.err;

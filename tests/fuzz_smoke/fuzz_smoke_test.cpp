@@ -29,8 +29,7 @@ bool HaveFuzzBuild() {
 }
 
 TEST(FuzzSmoke, TheFuzzBuildHasEveryTarget) {
-  if (!HaveFuzzBuild())
-    GTEST_SKIP() << "no fuzz build in " << FuzzBuild() << " (scripts/test makes one)";
+  ZARA10_NEEDS(HaveFuzzBuild(), "no fuzz build in " << FuzzBuild() << " (scripts/test makes one)");
   std::ifstream list(FuzzBuild() / "fuzz" / "targets.txt");
   std::set<std::string> built;
   for (std::string name; std::getline(list, name);) {
@@ -42,8 +41,7 @@ TEST(FuzzSmoke, TheFuzzBuildHasEveryTarget) {
 class FuzzSmoke : public testing::TestWithParam<const char*> {};
 
 TEST_P(FuzzSmoke, RunsCleanForAFewSeconds) {
-  if (!HaveFuzzBuild())
-    GTEST_SKIP() << "no fuzz build in " << FuzzBuild() << " (scripts/test makes one)";
+  ZARA10_NEEDS(HaveFuzzBuild(), "no fuzz build in " << FuzzBuild() << " (scripts/test makes one)");
   std::string name = GetParam();
   fs::path fuzzer = FuzzBuild() / "fuzz" / (name + "_fuzz");
   fs::path seeds = FuzzBuild() / "fuzz" / "corpus" / name;

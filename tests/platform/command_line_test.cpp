@@ -37,14 +37,15 @@ TEST(CommandLine, HelpAndVersion) {
 }
 
 // The usage comes from the table that parses the options: every option it
-// lists is taken, and the README and the manual page describe each one.
+// lists is taken, and the reading guide and the manual page describe each
+// one.
 TEST(CommandLine, EveryOptionOfTheUsageIsTakenAndDocumented) {
   std::string usage = RunZara10({"--help"}).out;
   EXPECT_NE(usage.find("default: LPT1.PRN\n                              beside ZARA10.CFG"),
             std::string::npos)
-      << "the printer file lies beside the settings, as the README says\n"
+      << "the printer file lies beside the settings, as the reading guide says\n"
       << usage;
-  std::string readme = ReadFile(std::string(ZARA10_SOURCE_DIR) + "/README.md");
+  std::string guide = ReadFile(std::string(ZARA10_SOURCE_DIR) + "/docs/reading.md");
   std::string manual = ReadFile(std::string(ZARA10_SOURCE_DIR) + "/docs/zara10.1.in");
   std::regex option_line(R"(^  (--[a-z-]+))");
   int options = 0;
@@ -54,7 +55,7 @@ TEST(CommandLine, EveryOptionOfTheUsageIsTakenAndDocumented) {
     if (!std::regex_search(line, match, option_line)) continue;
     std::string name = match[1];
     ++options;
-    EXPECT_NE(readme.find("`" + name), std::string::npos) << name << " in the README";
+    EXPECT_NE(guide.find("`" + name), std::string::npos) << name << " in docs/reading.md";
     std::string roff = std::regex_replace(name, std::regex("-"), "\\-");
     EXPECT_NE(manual.find(roff), std::string::npos) << name << " in the manual page";
     if (name == "--help" || name == "--version") continue;

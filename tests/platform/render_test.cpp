@@ -1,5 +1,7 @@
 #include "frontends/render.h"
 
+#include "frontends/monitor.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 

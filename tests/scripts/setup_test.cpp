@@ -3,7 +3,12 @@
 // that has everything is never asked for a password.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -67,19 +72,97 @@ TEST(Setup, UnknownJobIsAUsageError) {
   EXPECT_NE(result.err.find("usage: scripts/setup run|web|test"), std::string::npos);
 }
 
-// The suite runs after scripts/test installed its packages, so nothing is
-// missing: setup must end without touching sudo or apt.
-TEST(Setup, NothingMissingAsksForNoSudo) {
-  test::ScratchDir fake_bin;
-  for (const char* tool : {"sudo", "apt-get"}) {
-    fake_bin.Write(tool, "#!/bin/sh\ntouch \"$(dirname \"$0\")/called\"\nexit 1\n");
-    ASSERT_EQ(test::RunProgram({"chmod", "+x", fake_bin / tool}).exit_code, 0);
+// scripts/setup in a world of its own: dpkg-query, apt-get, sudo, npm,
+// locale and localedef are stand-ins that answer as told and write down
+// each call, and the npm packages go into a scratch copy of tests/web. So
+// the test reaches no network, writes nothing into the checkout, and
+// passes on a machine that lacks what it pretends is missing.
+class FakeSetup {
+ public:
+  FakeSetup() {
+    const char* script =
+        "#!/bin/sh\n"
+        "echo \"$(basename \"$0\") $*\" >>\"$(dirname \"$0\")/calls\"\n";
+    for (const char* tool : {"apt-get", "sudo", "npm", "localedef"}) Command(tool, script);
+    // dpkg-query -W -f='${Status}' PACKAGE: installed unless listed as missing.
+    Command("dpkg-query",
+            "#!/bin/sh\n"
+            "for last; do :; done\n"
+            "grep -qx \"$last\" \"$(dirname \"$0\")/missing\" 2>/dev/null && exit 1\n"
+            "printf 'install ok installed'\n");
+    Command("locale", "#!/bin/sh\n[ -e \"$(dirname \"$0\")/no-locale\" ] || echo hu_HU.iso88592\n");
+    bin_.Write("missing", "");
+    std::string lock = ReadFile(std::string(ZARA10_SOURCE_DIR) + "/tests/web/package-lock.json");
+    web_.Write("package-lock.json", lock);
+    std::smatch pinned;
+    std::regex axe("\"node_modules/axe-core\": \\{\\s*\"version\": \"([^\"]+)\"");
+    EXPECT_TRUE(std::regex_search(lock, pinned, axe));
+    axe_version_ = pinned[1];
+    InstallAxe(axe_version_);
   }
-  std::string path = "PATH=" + fake_bin.path() + ":" + std::getenv("PATH");
-  test::RunResult result = test::RunProgram({"env", path, kSetup, "test"});
+
+  void Missing(const std::string& package) { bin_.Write("missing", package + "\n"); }
+  void NoLocale() { bin_.Write("no-locale", ""); }
+  void InstallAxe(const std::string& version) {
+    web_.Write("node_modules/axe-core/package.json", "{\n  \"version\": \"" + version + "\"\n}\n");
+  }
+  const std::string& axe_version() const { return axe_version_; }
+  std::string web() const { return web_.path(); }
+  std::string Calls() const { return bin_.Read("calls"); }
+
+  test::RunResult Run(const std::string& job) const {
+    return test::RunProgram({"/usr/bin/env", "PATH=" + bin_.path() + ":/usr/bin:/bin",
+                             "ZARA10_WEB_TESTS_DIR=" + web_.path(), kSetup, job});
+  }
+
+ private:
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void Command(const char* name, const std::string& script) {
+    bin_.Write(name, script);
+    EXPECT_EQ(test::RunProgram({"chmod", "+x", bin_ / name}).exit_code, 0);
+  }
+
+  test::ScratchDir bin_, web_;
+  std::string axe_version_;
+};
+
+TEST(Setup, NothingMissingAsksForNoSudoAndSaysNothing) {
+  FakeSetup setup;
+  test::RunResult result = setup.Run("test");
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_FALSE(fake_bin.Exists("called"));
+  EXPECT_EQ(setup.Calls(), "");
+}
+
+// What is missing, and only that, is installed: the Debian package through
+// apt-get (with sudo unless root), the npm packages as pinned into the
+// folder of the web tests, the locale made once.
+TEST(Setup, InstallsWhatIsMissingAndOnlyThat) {
+  FakeSetup setup;
+  setup.Missing("tmux");
+  setup.InstallAxe("0.0.1");  // not the pinned version
+  setup.NoLocale();
+  test::RunResult result = setup.Run("test");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  std::string sudo = geteuid() == 0 ? "" : "sudo ";
+  std::string calls = setup.Calls();
+  EXPECT_NE(calls.find(sudo + "apt-get install -y -qq --no-install-recommends tmux\n"),
+            std::string::npos)
+      << calls;
+  EXPECT_NE(calls.find("npm ci --prefix " + setup.web() + " "), std::string::npos) << calls;
+  EXPECT_NE(calls.find("localedef -i hu_HU -f ISO-8859-2 hu_HU.ISO-8859-2\n"), std::string::npos)
+      << calls;
+  EXPECT_NE(result.err.find("setup: installing tmux\n"), std::string::npos) << result.err;
+  // A run job needs neither the test tools nor the npm packages nor the locale.
+  FakeSetup run;
+  run.Missing("tmux");
+  run.InstallAxe("0.0.1");
+  run.NoLocale();
+  EXPECT_EQ(run.Run("run").exit_code, 0);
+  EXPECT_EQ(run.Calls(), "");
 }
 
 // A build folder that scripts/run configures for the first time does not

@@ -25,7 +25,7 @@ class BookmarksTest : public ::testing::Test {
     return options;
   }
   void Dirty() {
-    for (Bookmark& slot : Bookmarks) slot = Bookmark{77, -5};
+    for (int slot = 1; slot <= BookmarkSlots; ++slot) SetBookmarkSlot(slot, Bookmark{77, -5});
   }
   test::ScratchDir dir_;
   test::FakeMachine machine_;
@@ -63,7 +63,7 @@ TEST_F(BookmarksTest, SlotsAreIndexThenLittleEndianTopLine) {
   EXPECT_EQ(Bookmarks[10].EntryIndex, 1);
   EXPECT_EQ(Bookmarks[10].TopLine, -1);
 
-  Bookmarks[3] = Bookmark{36, 0x01020304};
+  SetBookmarkSlot(3, Bookmark{36, 0x01020304});
   SaveBookmarks();
   std::string saved = dir_.Read(BookmarkFile);
   ASSERT_EQ(saved.size(), 50u);
@@ -92,7 +92,7 @@ TEST_F(BookmarksTest, TheSaveMergesByEachSlotWithWhatTheFileHoldsThen) {
   at_start.replace(5, 5, std::string("\x02\x06\0\0\0", 5));  // slot 2
   dir_.Write(BookmarkFile, at_start);
   LoadBookmarks();
-  Bookmarks[2] = Bookmark{3, 7};  // this run: slot 2 set
+  SetBookmarkSlot(2, Bookmark{3, 7});  // this run: slot 2 set
   std::string meanwhile = at_start;
   meanwhile.replace(0, 5, std::string("\x09\x09\0\0\0", 5));   // another reader: slot 1 ...
   meanwhile.replace(5, 5, std::string("\x08\x08\0\0\0", 5));   // ... and slot 2
@@ -135,14 +135,37 @@ TEST_F(BookmarksTest, ASaveKeepsTheSlotsAnotherReaderSavedMeanwhile) {
   // The other reader: cleared 1, set 2 and 3, left 4.
   dir_.Write(BookmarkFile, empty + slot(22, 2) + slot(23, 3) + slot(14, 4) + std::string(30, '\0'));
   // This run: set 3 (over the other's), changed 4.
-  Bookmarks[3] = Bookmark{33, 3};
-  Bookmarks[4] = Bookmark{34, 4};
+  SetBookmarkSlot(3, Bookmark{33, 3});
+  SetBookmarkSlot(4, Bookmark{34, 4});
   SaveBookmarks();
   EXPECT_EQ(dir_.Read(BookmarkFile),
             empty + slot(22, 2) + slot(33, 3) + slot(34, 4) + std::string(30, '\0'));
   // What this run holds now is what the file holds.
   EXPECT_EQ(Bookmarks[2].EntryIndex, 22);
   EXPECT_EQ(Bookmarks[1].EntryIndex, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A set wins however it compares with the file: one that sets a slot back
+// to the value loaded at the start is still this run's latest word, and a
+// slot saved at its set is then the other readers' to change again.
+TEST_F(BookmarksTest, ASlotSetSinceTheLastSaveWinsWhateverItsValue) {
+  auto slot1 = [](char line) {
+    return std::string{'\x01', line, '\0', '\0', '\0'} + std::string(45, '\0');
+  };
+  dir_.Write(BookmarkFile, slot1(2));
+  LoadBookmarks();
+  dir_.Write(BookmarkFile, slot1(3));  // another reader moved slot 1 to line 3
+  SetBookmarkSlot(1, Bookmark{1, 2});  // this run sets it back to line 2
+  SaveBookmarks();
+  EXPECT_EQ(dir_.Read(BookmarkFile), slot1(2));
+
+  dir_.Write(BookmarkFile, slot1(4));  // the other reader again, after that save
+  SaveBookmarks();                     // this run's end: nothing set since
+  EXPECT_EQ(dir_.Read(BookmarkFile), slot1(4));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"terminal", {"frontends", "pc-api", "pc-port"}},
     {"window", {"frontends", "pc-api", "pc-port"}},
     {"web", {"frontends", "pc-api", "pc-port"}},
-    {"font", {}},
+    {"font", {"pc-port"}},  // the table of the Hungarian letters
 };
 const std::set<std::string> kReaderUnits = {"common", "shell",  "screen",  "menu",
                                             "viewer", "editor", "picture", "mouse"};
@@ -306,7 +306,9 @@ void ExpectFixtures(const std::string& includes, bool reader, std::vector<Fixtur
       EXPECT_EQ(run.exit_code, 0) << fixture.header << "\n" << run.err;
     } else {
       EXPECT_NE(run.exit_code, 0) << fixture.header;
-      EXPECT_NE(run.err.find("No such file or directory"), std::string::npos)
+      // As GCC says it, and as clang does.
+      EXPECT_TRUE(run.err.find("No such file or directory") != std::string::npos ||
+                  run.err.find("file not found") != std::string::npos)
           << fixture.header << "\n"
           << run.err;
     }

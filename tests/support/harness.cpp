@@ -175,6 +175,33 @@ FileSizeLimit::~FileSizeLimit() {
   signal(SIGXFSZ, saved_handler_);
 }
 
+namespace {
+
+RunResult InstallOutside(const std::string& build, const std::string& stage,
+                         const std::string& prefix) {
+  std::vector<std::string> argv = {ZARA10_CMAKE, "-DBUILD=" + build, "-DSTAGE=" + stage};
+  if (!prefix.empty()) argv.push_back("-DPREFIX=" + prefix);
+  argv.push_back("-P");
+  argv.push_back(std::string(ZARA10_SOURCE_DIR) + "/tests/support/install_outside.cmake");
+  return RunProgram(argv);
+}
+
+}  // namespace
+
+RunResult InstallBuild(const std::string& prefix) {
+  ScratchDir stage;
+  return InstallOutside(ZARA10_BUILD_DIR, stage.path(), prefix);
+}
+
+RunResult StageInstall(const std::string& stage) {
+  return InstallOutside(ZARA10_BUILD_DIR, stage, "");
+}
+
+bool NoSkips() {
+  const char* value = std::getenv("ZARA10_NO_SKIP");
+  return value && std::string(value) == "1";
+}
+
 RunResult RunTool(const std::vector<std::string>& args, const std::string& cwd) {
   std::vector<std::string> argv = {ToolBinary()};
   argv.insert(argv.end(), args.begin(), args.end());

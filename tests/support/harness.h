@@ -72,6 +72,19 @@ class FileSizeLimit {
   void (*saved_handler_)(int) = nullptr;
 };
 
+// Installs the build into prefix as `cmake --install` does, without writing
+// into the build (tests/support/install_outside.cmake): the suite may run
+// while the build is being used, and it changes nothing there.
+RunResult InstallBuild(const std::string& prefix);
+// Writes into stage an install project of the build for cpack, which
+// likewise writes nothing into the build.
+RunResult StageInstall(const std::string& stage);
+
+// True under scripts/test (and so in CI), which sets ZARA10_NO_SKIP=1 once
+// it has installed everything: there a test that lacks what setup installs
+// fails instead of skipping.
+bool NoSkips();
+
 std::string ReaderBinary();
 std::string ToolBinary();
 
@@ -86,3 +99,14 @@ inline std::string Numbered(std::string_view stem, size_t number, std::string_vi
 }
 
 }  // namespace test
+
+// Skips the test with a one-line reason when condition is false (what it
+// needs is missing: scripts/setup test installs it), or fails it under
+// ZARA10_NO_SKIP=1, where nothing may be missing.
+#define ZARA10_NEEDS(condition, reason)                                                 \
+  do {                                                                                  \
+    if (!(condition)) {                                                                 \
+      if (test::NoSkips()) FAIL() << reason << ", and ZARA10_NO_SKIP=1 allows no skip"; \
+      GTEST_SKIP() << reason;                                                           \
+    }                                                                                   \
+  } while (false)

@@ -337,18 +337,23 @@ TEST(ReaderInTmux, AnIdleReaderDoesNotWake) {
   reader.Do({{"Escape"}, "Esc"});  // and still answers
 }
 
+// SIGINT and SIGQUIT (kill -INT, or Ctrl-C where the terminal sends it)
+// as SIGTERM: the terminal restored, then the status a shell expects.
 TEST(ReaderInTmux, QuitRequestInAnArticleKeepsItsBookmark) {
-  ReaderInTmux reader(80, 25);
-  reader.Start();
-  reader.Do({{"Enter"}, "Enter"});
-  reader.Do({{"Down", "Down", "Down", "NPage"}, "Down Down Down PgDn"});
-  reader.Do({{"C-F2"}, "Ctrl-F2"});
-  std::string bookmarks = reader.ExpectedBookmarks();
-  EXPECT_NE(bookmarks, std::string(50, '\0'));
-  kill(reader.Pid(), SIGTERM);
-  ASSERT_TRUE(reader.Ended("0"));
-  reader.ExpectTerminalRestored();
-  EXPECT_EQ(reader.issue().Read("ZARA10.KJL"), bookmarks);
+  for (auto [signal, status] : {std::pair{SIGTERM, "0"}, {SIGINT, "130"}, {SIGQUIT, "131"}}) {
+    SCOPED_TRACE(strsignal(signal));
+    ReaderInTmux reader(80, 25);
+    reader.Start();
+    reader.Do({{"Enter"}, "Enter"});
+    reader.Do({{"Down", "Down", "Down", "NPage"}, "Down Down Down PgDn"});
+    reader.Do({{"C-F2"}, "Ctrl-F2"});
+    std::string bookmarks = reader.ExpectedBookmarks();
+    EXPECT_NE(bookmarks, std::string(50, '\0'));
+    kill(reader.Pid(), signal);
+    ASSERT_TRUE(reader.Ended(status));
+    reader.ExpectTerminalRestored();
+    EXPECT_EQ(reader.issue().Read("ZARA10.KJL"), bookmarks);
+  }
 }
 
 // With no display (the pane runs the reader without one), the default choice is the terminal;

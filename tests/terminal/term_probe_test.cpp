@@ -304,8 +304,11 @@ TEST(TermProbe, PictureAsSixelsOrKittyGraphicsWhenAsked) {
     probe.tmux().RecordOutput(record);
     probe.Start();
     probe.tmux().SendKeys({"g"});
+    // A copy for the lambda: clang 14 cannot capture a structured binding
+    // (C++20 allows it).
+    std::string marker = start;
     EXPECT_TRUE(Tmux::WaitUntil([&] {
-      return ReadWholeFile(record).find(start) != std::string::npos;
+      return ReadWholeFile(record).find(marker) != std::string::npos;
     })) << mode;
     probe.tmux().SendKeys({"t"});
     ASSERT_TRUE(probe.tmux().WaitForText("ABC")) << mode;

@@ -1,6 +1,7 @@
 // The reader in real terminal emulators on an X server (Xvfb), each with its
 // default settings and TERM: what tmux cannot show, the pixels and the
 // window title. Few and slow, so only what matters most for each.
+#include <locale.h>
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -130,10 +131,18 @@ int LongestLine(const test::Picture& picture, bool across) {
   return longest;
 }
 
+bool HasLocale(const char* name) {
+  locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+  if (locale) freelocale(locale);
+  return locale != nullptr;
+}
+
 // xterm started in a Hungarian Latin-2 locale: the menu's box is drawn whole
 // (its lines through the terminal's line-drawing set), not as the bytes of
 // UTF-8 read as Latin-2.
 TEST_F(XTerminal, LatinTwoXtermShowsTheMenuBoxWhole) {
+  ZARA10_NEEDS(HasLocale("hu_HU.ISO-8859-2"),
+               "needs the locale hu_HU.ISO-8859-2 (scripts/setup test makes it)");
   setenv("LC_ALL", "hu_HU.ISO-8859-2", 1);
   ReaderInTerminal reader({"/usr/bin/xterm", "-geometry", "80x25", "-e"});
   unsetenv("LC_ALL");

@@ -114,3 +114,24 @@ TEST(CheckTool, ANonDirectoryIsAUsageError) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the reader set aside is listed, and is no problem of the issue.
+TEST(CheckTool, ListsTheFilesTheReaderKeptAside) {
+  test::ScratchDir dir;
+  std::filesystem::copy(kSampleIssue, dir.path(), std::filesystem::copy_options::recursive);
+  for (const char* name : {"UNREAD.KJL", "UNREAD3.CFG", "KEPT.KJL", "KEPT9.KJL", "KEPTX.KJL"}) {
+    dir.Write(name, "x");
+  }
+  test::RunResult result = test::RunTool({"check", dir.path()});
+  EXPECT_EQ(result.exit_code, 0) << result.out;
+  EXPECT_EQ(result.out,
+            "KEPT.KJL: kept aside: bookmarks that the reader's next run takes in\n"
+            "KEPT9.KJL: kept aside: bookmarks that the reader's next run takes in\n"
+            "UNREAD.KJL: kept aside: a ZARA10.KJL that could not be read\n"
+            "UNREAD3.CFG: kept aside: a ZARA10.CFG that could not be read\n"
+            "ok: 40 articles, 17 pictures\n");
+}
+
+}  // namespace

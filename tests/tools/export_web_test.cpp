@@ -2,6 +2,7 @@
 // names the reader gives them, and the manifest that lists exactly those;
 // what the reader would not open stays out.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,35 @@ TEST(ExportWeb, NoBrowserBuildIsAClearError) {
       {ZARA10_TOOL, "export", "--web-files", work.path(), kSampleIssue, work / "o"});
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_NE(result.err.find("usage: zara10-tool export"), std::string::npos) << result.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Articles of 64 MiB (sparse) go through one at a time: the peak memory of
+// either export stays far below one of them.
+TEST(ExportWeb, LargeArticlesGoThroughInBoundedMemory) {
+  test::ScratchDir work;
+  fs::path issue = work / "issue", web = work / "web";
+  fs::copy(kSampleIssue, issue, fs::copy_options::recursive);
+  for (const char* name : {"BEVEZET.DAT", "HOBBIT.DAT", "ARENA.DAT", "ROVID.DAT"}) {
+    fs::resize_file(issue / "DAT" / name, 64u << 20);
+  }
+  FakeWebBuild(web);
+  std::ofstream(web / "index.html") << "<body><script src=\"zara10.js\"></script></body>\n";
+  const std::vector<std::vector<std::string>> runs = {
+      {"--single-file", issue.string(), work / "one.html"}, {issue.string(), work / "out"}};
+  for (const auto& args : runs) {
+    std::vector<std::string> argv = {ZARA10_TOOL, "export", "--web", "--web-files", web.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    test::RunResult result = test::RunProgram(argv);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+  }
+  EXPECT_EQ(fs::file_size(fs::path(work / "out") / "read" / "DAT" / "HOBBIT.DAT"), 64u << 20);
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "KiB at the peak of the larger run";
 }
 
 }  // namespace

@@ -10,12 +10,15 @@ which `scripts/setup test` installs from the committed package-lock.json.
 
 import json
 import os
+import unittest
 
 AXE_JS = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                       "node_modules", "axe-core", "axe.min.js")
 
 
-class AxeMissing(RuntimeError):
+# Without axe-core a test that needs it is skipped with the reason, except
+# under scripts/test (ZARA10_NO_SKIP=1), which installed it: there it fails.
+class AxeMissing(RuntimeError if os.environ.get("ZARA10_NO_SKIP") == "1" else unittest.SkipTest):
     pass
 
 
@@ -30,7 +33,7 @@ def axe_source():
             with open(AXE_JS, encoding="utf-8") as f:
                 _source = f.read()
         except OSError as error:
-            raise AxeMissing("axe-core is not installed (%s): run scripts/setup test" % error)
+            raise AxeMissing("axe-core is not in tests/web/node_modules: run scripts/setup test")
     return _source
 
 

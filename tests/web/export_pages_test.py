@@ -14,7 +14,7 @@ import tempfile
 import unittest
 import zipfile
 
-from axe import check_page, describe, load
+from axe import axe_source, check_page, describe, load
 from browser import Browser, Server
 
 TOOL = os.environ["ZARA10_TOOL"]
@@ -57,6 +57,7 @@ class ExportedPages(unittest.TestCase):
         shutil.rmtree(cls.work, ignore_errors=True)
 
     def test_axe_finds_no_violation_on_any_page(self):
+        axe_source()  # skipped, with the reason, when it is not installed
         self.assertGreater(len(self.pages), 50)
         for width, height, touch in (PHONE + (True,), DESKTOP + (False,)):
             self.browser.resize(width, height, touch=touch)
@@ -66,6 +67,7 @@ class ExportedPages(unittest.TestCase):
                     self.assertEqual(found, [], describe(found))
 
     def test_axe_finds_no_violation_in_the_books_documents(self):
+        axe_source()
         self.assertGreater(len(self.documents), 40)
         self.browser.resize(*PHONE, touch=True)
         for document in self.documents:
@@ -123,4 +125,8 @@ class ExportedPages(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    # Exit code 77 (ctest: skipped) when something was skipped and nothing failed.
+    result = unittest.main(exit=False).result
+    if not result.wasSuccessful():
+        raise SystemExit(1)
+    raise SystemExit(77 if result.skipped else 0)

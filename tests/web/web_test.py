@@ -368,13 +368,16 @@ class Touch(PageTest):
 
 
 class Install(unittest.TestCase):
-    """cmake --install puts the browser build where the installed tool finds it."""
+    """An install puts the browser build where the installed tool finds it."""
 
     def test_the_installed_tool_exports_the_installed_browser_build(self):
         with tempfile.TemporaryDirectory() as prefix:
+            # As cmake --install, but writing nothing into either build.
+            script = os.path.join(os.path.dirname(__file__), "..", "support", "install_outside.cmake")
             for build in (os.environ["ZARA10_BUILD_DIR"], os.path.dirname(WEB_FILES)):
-                subprocess.run([os.environ["ZARA10_CMAKE"], "--install", build, "--prefix", prefix], check=True,
-                               stdout=subprocess.DEVNULL)
+                with tempfile.TemporaryDirectory() as stage:
+                    subprocess.run([os.environ["ZARA10_CMAKE"], "-DBUILD=" + build, "-DSTAGE=" + stage,
+                                    "-DPREFIX=" + prefix, "-P", script], check=True, stdout=subprocess.DEVNULL)
             out = os.path.join(prefix, "out")
             subprocess.run([os.path.join(prefix, "bin", "zara10-tool"), "export", "--web",
                             os.path.join(prefix, "share", "zara10", "issue"), out], check=True)

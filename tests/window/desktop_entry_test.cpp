@@ -36,8 +36,7 @@ TEST(DesktopEntry, OpensTheInstalledReaderInAWindow) {
   test::XServer server;
   ASSERT_TRUE(server.ok()) << server.error();
   test::ScratchDir prefix, home, state;
-  test::RunResult install =
-      test::RunProgram({ZARA10_CMAKE, "--install", ZARA10_BUILD_DIR, "--prefix", prefix.path()});
+  test::RunResult install = test::InstallBuild(prefix.path());
   ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
   std::vector<std::string> exec = ExecLine(prefix.Read("share/applications/zara10.desktop"));
   ASSERT_FALSE(exec.empty());

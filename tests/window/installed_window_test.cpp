@@ -13,8 +13,7 @@ TEST(InstalledWindow, OpensThroughTheModule) {
   test::XServer server;
   ASSERT_TRUE(server.ok()) << server.error();
   test::ScratchDir prefix, issue;
-  test::RunResult install =
-      test::RunProgram({ZARA10_CMAKE, "--install", ZARA10_BUILD_DIR, "--prefix", prefix.path()});
+  test::RunResult install = test::InstallBuild(prefix.path());
   ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
   std::filesystem::copy(std::filesystem::path(ZARA10_BUILD_DIR) / "sample-issue", issue.path(),
                         std::filesystem::copy_options::recursive);

@@ -8,14 +8,6 @@
 namespace platform::window {
 namespace {
 
-RgbImage Image(int width, int height) {
-  RgbImage image;
-  image.width = width;
-  image.height = height;
-  image.pixels.assign(static_cast<size_t>(width) * height * 3, 0);
-  return image;
-}
-
 void SetPixel(RgbImage& image, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
   uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 3];
   p[0] = r, p[1] = g, p[2] = b;
@@ -32,7 +24,7 @@ uint32_t PixelAt(SDL_Surface* surface, int x, int y) {
 }
 
 TEST(SurfaceTest, EachPixelBecomesASquareAtTheContentPlace) {
-  RgbImage image = Image(2, 2);
+  RgbImage image = BlankImage(2, 2);
   SetPixel(image, 1, 0, 0xAA, 0x55, 0x00);
   SetPixel(image, 0, 1, 0xFF, 0xFF, 0xFF);
   for (uint32_t format : {SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ABGR8888}) {
@@ -54,7 +46,7 @@ TEST(SurfaceTest, EachPixelBecomesASquareAtTheContentPlace) {
 }
 
 TEST(SurfaceTest, ContentLargerThanTheSurfaceIsClipped) {
-  RgbImage image = Image(4, 4);
+  RgbImage image = BlankImage(4, 4);
   SetPixel(image, 3, 3, 0xFF, 0, 0);
   Surface surface(SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_XRGB8888));
   ASSERT_TRUE(surface);
@@ -64,7 +56,7 @@ TEST(SurfaceTest, ContentLargerThanTheSurfaceIsClipped) {
 
 TEST(SurfaceTest, ABandOfChangedRowsIsDrawnAsTheWholeWouldBe) {
   // 4:3: four image rows over five surface rows, each blended where two meet.
-  RgbImage image = Image(2, 4);
+  RgbImage image = BlankImage(2, 4);
   for (int y = 0; y < 4; ++y) SetPixel(image, 0, y, static_cast<uint8_t>(y * 80), 0, 0);
   Surface whole(SDL_CreateRGBSurfaceWithFormat(0, 2, 5, 32, SDL_PIXELFORMAT_XRGB8888));
   Surface band(SDL_CreateRGBSurfaceWithFormat(0, 2, 5, 32, SDL_PIXELFORMAT_XRGB8888));
@@ -81,14 +73,14 @@ TEST(SurfaceTest, ABandOfChangedRowsIsDrawnAsTheWholeWouldBe) {
 }
 
 TEST(SurfaceTest, ChangedRowsFindsTheBand) {
-  RgbImage before = Image(4, 10), after = Image(4, 10);
+  RgbImage before = BlankImage(4, 10), after = BlankImage(4, 10);
   EXPECT_EQ(ChangedRows(before, after).first, ChangedRows(before, after).end);
   SetPixel(after, 0, 3, 1, 0, 0);
   SetPixel(after, 3, 6, 0, 0, 1);
   RowRange band = ChangedRows(before, after);
   EXPECT_EQ(band.first, 3);
   EXPECT_EQ(band.end, 7);
-  RowRange resized = ChangedRows(Image(2, 2), after);
+  RowRange resized = ChangedRows(BlankImage(2, 2), after);
   EXPECT_EQ(resized.first, 0);
   EXPECT_EQ(resized.end, 10);
 }

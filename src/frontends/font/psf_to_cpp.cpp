@@ -1,9 +1,9 @@
 // Build-time generator: turns a PSF console font whose glyphs are in code
-// page order into a C++ table of 256 8x16 glyphs, with chosen codes replaced
-// by glyphs found through a second font's Unicode table.
+// page order into a C++ table of 256 8x16 glyphs, with the Hungarian letters
+// of the reader's code page (platform/hungarian_letters.h) in their places,
+// their glyphs found through a second font's Unicode table.
 //
-//   psf_to_cpp OUT.cpp BASE.psf.gz EXTRA.psf.gz CODE:UNICODE...
-//   e.g. 8D:00CD takes U+00CD from EXTRA for code 8Dh.
+//   psf_to_cpp OUT.cpp BASE.psf.gz EXTRA.psf.gz
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/hungarian_letters.h"
 
 namespace {
 
@@ -143,19 +145,20 @@ void WriteTable(const std::string& path, const std::vector<uint8_t>& table,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) Fail("usage: psf_to_cpp OUT.cpp BASE.psf.gz EXTRA.psf.gz CODE:UNICODE...");
+  if (argc != 4) Fail("usage: psf_to_cpp OUT.cpp BASE.psf.gz EXTRA.psf.gz");
   PsfFont base = ReadPsf(argv[2]);
   PsfFont extra = ReadPsf(argv[3]);
   std::vector<uint8_t> table(base.glyphs.begin(), base.glyphs.begin() + kCodes * kGlyphRows);
-  for (int i = 4; i < argc; ++i) {
-    unsigned code = 0, unicode = 0;
-    if (std::sscanf(argv[i], "%x:%x", &code, &unicode) != 2 || code >= kCodes)
-      Fail(std::string("bad replacement '") + argv[i] + "'");
-    auto found = extra.glyph_of.find(unicode);
-    if (found == extra.glyph_of.end()) Fail(std::string("no glyph for ") + argv[i]);
+  for (const platform::HungarianLetter& letter : platform::kHungarianLetters) {
+    auto found = extra.glyph_of.find(static_cast<uint32_t>(letter.unicode));
+    if (found == extra.glyph_of.end()) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(letter.unicode));
+      Fail(std::string("no glyph for ") + code + " in " + argv[3]);
+    }
     const uint8_t* glyph =
         &extra.glyphs[static_cast<size_t>(found->second) * extra.bytes_per_glyph];
-    std::copy(glyph, glyph + kGlyphRows, &table[code * kGlyphRows]);
+    std::copy(glyph, glyph + kGlyphRows, &table[letter.code * kGlyphRows]);
   }
   WriteTable(argv[1], table, std::string(argv[2]) + " and " + argv[3]);
   return 0;

@@ -1,36 +1,16 @@
 #include "editor/editor.h"
 
 #include "common/types.h"
+#include "editor/bar_menu.h"
 #include "editor/editor_input.h"
 #include "editor/editor_levels.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_state.h"
-#include "screen/frame.h"
 #include "screen/pointer_guard.h"
 
 namespace {
 
-constexpr CellRect ClassRect = {MenuBarFirst, 1 + ClassRowOffset, MenuBarLast,
-                                ClassItems + ClassRowOffset};
-
-void ToggleClassBar() {
-  ToggleHighlight(MenuBarFirst, static_cast<uint8_t>(CurrentClass + ClassRowOffset), MenuBarLast);
-}
-
-void MoveClassBar(uint8_t item) {
-  ToggleClassBar();
-  CurrentClass = item;
-  ToggleClassBar();
-}
-
-void TakeClassMouse() {
-  int column = 0, row = 0;
-  if (LeftClickIn(ClassRect, column, row)) {
-    MoveClassBar(static_cast<uint8_t>(row - ClassRowOffset));
-    EditorKey = KeyEnter;
-  }
-  TakeRightClick();
-}
+const BarMenu ClassMenu = {&CurrentClass, ClassRowOffset, ClassItems};
 
 }  // namespace
 
@@ -45,11 +25,9 @@ void RunAppearanceEditor() {
   CurrentClass = 1;
   ChosenClass = 0;
   EditorKey = NoKey;
-  ToggleClassBar();
+  ToggleMenuBar(ClassMenu);
   do {
-    uint8_t scan = ReadEditorKey();
-    if (IsMenuKey(scan)) MoveClassBar(MoveInMenu(CurrentClass, scan, ClassItems));
-    if (EditorMouseOn()) TakeClassMouse();
+    TakeMenuInput(ClassMenu, ReadEditorKey());
     ChosenClass = EditorKey == KeyEnter ? CurrentClass : 0;
     if (ChosenClass == ClassSingleCode) RunCharacterPicker();
     if (ChosenClass >= 1 && ChosenClass <= ClassOthersItem && EditorKey != KeyEsc) {

@@ -1,6 +1,10 @@
 #include "shell/own_files.h"
 
+#include <algorithm>
 #include <string>
+
+#include "platform/runtime.h"
+#include "shell/safe_save.h"
 
 namespace {
 
@@ -46,15 +50,90 @@ OwnFileRead ReadOwnFile(std::string_view dos_name, uint8_t* buffer, uint32_t cap
   return read;
 }
 
-bool KeepUnreadAside(std::string_view dos_name) {
+std::string AsideName(std::string_view family, std::string_view dos_name, int number) {
   size_t dot = dos_name.rfind('.');
   std::string extension(dot == std::string_view::npos ? "" : dos_name.substr(dot));
-  for (int number = 0; number <= 9; ++number) {
-    std::string aside =
-        "UNREAD" + (number == 0 ? std::string() : std::to_string(number)) + extension;
-    platform::FileRenameNew(dos_name, aside);
-    if (Succeeded()) return true;
-    if (!platform::FileStampAt(aside).exists) return false;  // refused for the file itself
+  return std::string(family) + (number == 0 ? std::string() : std::to_string(number)) + extension;
+}
+
+std::vector<std::string> AsideFiles(std::string_view family, std::string_view dos_name) {
+  std::vector<std::pair<platform::FileStamp, std::string>> found;
+  for (int number = 0; number < kAsideNames; ++number) {
+    std::string name = AsideName(family, dos_name, number);
+    platform::FileStamp stamp = platform::FileStampAt(name);
+    if (stamp.exists) found.emplace_back(stamp, name);
   }
-  return false;
+  // By when each was set aside (a rename changes that too), then by name.
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    if (a.first.changed_ns != b.first.changed_ns) return a.first.changed_ns < b.first.changed_ns;
+    return a.second < b.second;
+  });
+  std::vector<std::string> names;
+  for (auto& [stamp, name] : found) names.push_back(std::move(name));
+  return names;
+}
+
+namespace {
+
+// Makes room among a full set of names aside: the oldest one goes, unless
+// it is the one to keep (this run's own). The name freed, or "".
+std::string FreeOldestAside(std::string_view family, std::string_view dos_name,
+                            std::string_view keep) {
+  for (const std::string& name : AsideFiles(family, dos_name)) {
+    if (name == keep) continue;
+    platform::FileErase(name);
+    return Succeeded() ? name : std::string();
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string KeepUnreadAside(std::string_view dos_name) {
+  // Every name once, then the oldest's name again once it is freed.
+  for (int attempt = 0; attempt <= kAsideNames; ++attempt) {
+    std::string aside;
+    if (attempt < kAsideNames) {
+      aside = AsideName("UNREAD", dos_name, attempt);
+    } else if ((aside = FreeOldestAside("UNREAD", dos_name, {})).empty()) {
+      break;
+    }
+    platform::FileRenameNew(dos_name, aside);
+    if (Succeeded()) {
+      platform::ReportError("zara10: " + std::string(dos_name) +
+                            " could not be read; it is kept as " + aside +
+                            ", and a new one takes its place");
+      return aside;
+    }
+    if (!platform::FileStampAt(aside).exists) break;  // refused for the file itself
+  }
+  platform::ReportError("zara10: " + std::string(dos_name) +
+                        " could not be read, nor be kept aside; it is left as it is, unsaved");
+  return {};
+}
+
+std::string KeepBytesAside(std::string_view dos_name, const uint8_t* bytes, uint32_t count,
+                           std::string_view replacing) {
+  // This run's own kept file takes the newer bytes in its place.
+  if (!replacing.empty() && platform::FileStampAt(replacing).exists &&
+      SaveFileReplacing(replacing, bytes, count)) {
+    return std::string(replacing);
+  }
+  for (int attempt = 0; attempt <= kAsideNames; ++attempt) {
+    std::string aside;
+    if (attempt < kAsideNames) {
+      aside = AsideName(kKeptFamily, dos_name, attempt);
+    } else if ((aside = FreeOldestAside(kKeptFamily, dos_name, replacing)).empty()) {
+      break;
+    }
+    if (platform::FileStampAt(aside).exists) continue;
+    if (SaveFileNew(aside, bytes, count)) {
+      if (!replacing.empty() && replacing != aside) {
+        platform::FileErase(replacing);  // the earlier keeping of this run, now in the new one
+        platform::TakeIoResult();
+      }
+      return aside;
+    }
+  }
+  return {};
 }

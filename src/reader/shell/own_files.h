@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_file.h"
 
@@ -26,8 +28,28 @@ struct OwnFileRead {
 // Reads up to capacity bytes of dos_name, trying a failed read again.
 OwnFileRead ReadOwnFile(std::string_view dos_name, uint8_t* buffer, uint32_t capacity);
 
+// Files set aside in the folder, next to dos_name: FAMILY.EXT and
+// FAMILY1.EXT to FAMILY9.EXT, with dos_name's extension. At most ten of a
+// family are kept; making an eleventh removes the oldest.
+constexpr int kAsideNames = 10;
+// What a run keeps aside to be taken in by the next run: its own changes,
+// when the file itself could not be had.
+constexpr const char* kKeptFamily = "KEPT";
+std::string AsideName(std::string_view family, std::string_view dos_name, int number);
+// The family's files that are there, the one set aside first first.
+std::vector<std::string> AsideFiles(std::string_view family, std::string_view dos_name);
+
 // Moves a file that could not be read out of the way of a save, so that
 // its bytes are kept for the user: to UNREAD.<its extension> in the same
-// folder (UNREAD1 to UNREAD9 when that name is taken). False, with nothing
-// moved, when the file may not be written or no name is free.
-bool KeepUnreadAside(std::string_view dos_name);
+// folder (UNREAD1 to UNREAD9 when that name is taken; with all ten taken,
+// the oldest of them goes), and says so on standard error. The name it now
+// has, or "" with nothing moved when the file may not be written.
+std::string KeepUnreadAside(std::string_view dos_name);
+
+// Writes bytes that could not be saved as dos_name into a new KEPT file
+// next to it (see above), durably, never over another program's. The one
+// named replacing (this run's earlier one) is removed once the new one is
+// there, and is never the oldest removed to make room. The new name, or
+// "" when nothing could be written. Silent: the caller says why.
+std::string KeepBytesAside(std::string_view dos_name, const uint8_t* bytes, uint32_t count,
+                           std::string_view replacing);

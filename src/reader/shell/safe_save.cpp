@@ -53,3 +53,14 @@ bool SaveFileReplacing(std::string_view dos_name, const uint8_t* bytes, uint32_t
   platform::TakeIoResult();
   return false;
 }
+
+bool SaveFileNew(std::string_view dos_name, const uint8_t* bytes, uint32_t count) {
+  platform::DosFile file;
+  if (WriteNew(file, dos_name, bytes, count)) {
+    platform::FileInstallNew(file);
+    if (Succeeded()) return true;
+  }
+  platform::FileClose(file);
+  platform::TakeIoResult();
+  return false;
+}

@@ -14,6 +14,9 @@
 // file is left as it was and nothing is left behind. Silent.
 bool SaveFileReplacing(std::string_view dos_name, const uint8_t* bytes, uint32_t count);
 
+// The same as a file that must be new: never over one that is there.
+bool SaveFileNew(std::string_view dos_name, const uint8_t* bytes, uint32_t count);
+
 enum class SaveResult : uint8_t { Saved, Failed, Changed };
 // The same, but only while dos_name is still the version read (expected,
 // its stamp then; a stamp of nothing when there was no file): Changed, and

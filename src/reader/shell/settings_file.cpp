@@ -2,6 +2,7 @@
 
 #include "common/state.h"
 #include "platform/dos_file.h"
+#include "platform/runtime.h"
 #include "shell/own_files.h"
 #include "shell/safe_save.h"
 #include "shell/settings.h"
@@ -66,9 +67,16 @@ bool SaveSettings() {
   // A file there that cannot be read is not lost to the save: its bytes
   // are kept beside the new file (UNREAD.CFG).
   uint8_t probe[1];
-  if (ReadOwnFile(SettingsFile, probe, sizeof probe).state == OwnFileState::Unreadable &&
-      !KeepUnreadAside(SettingsFile)) {
-    return false;
+  platform::Turn turn = platform::FileTakeTurn(SettingsFile);
+  bool saved = false;
+  if (turn == platform::Turn::HolderStopped || turn == platform::Turn::GivenUp) {
+    platform::ReportError(std::string("zara10: ") + SettingsFile +
+                          " was not saved: another reader holds the folder in the middle of its "
+                          "save");
+  } else if (ReadOwnFile(SettingsFile, probe, sizeof probe).state != OwnFileState::Unreadable ||
+             !KeepUnreadAside(SettingsFile).empty()) {
+    saved = SaveFileReplacing(SettingsFile, bytes, SettingsFileSize);
   }
-  return SaveFileReplacing(SettingsFile, bytes, SettingsFileSize);
+  platform::FileEndTurn();
+  return saved;
 }

@@ -4,6 +4,7 @@
 #include "picture/picture.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/runtime.h"
 #include "screen/frame.h"
 #include "screen/pointer_guard.h"
 #include "viewer/article.h"
@@ -37,10 +38,11 @@ int32_t LastPageTop() {
   return int32_t{ArticleList.LineCount} - 22;
 }
 
+// Kept on the disk at once, as soon as the screen shows the key's page: a
+// crash, a kill or a power cut later loses no bookmark that was set.
 void SetBookmark(const Viewer& viewer, int number) {
-  Bookmark& slot = Bookmarks[number];
-  slot.EntryIndex = viewer.EntryIndex;
-  slot.TopLine = viewer.TopLine;
+  SetBookmarkSlot(number, Bookmark{viewer.EntryIndex, viewer.TopLine});
+  platform::KeepSoon();
 }
 
 void ExtendedKey(Viewer& viewer, uint8_t scan) {

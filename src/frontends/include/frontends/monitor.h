@@ -43,6 +43,9 @@ constexpr FrameSize PresentedFrame(int cell_width, bool four_thirds) {
 
 // The monitor frame of a shot (as RenderDisplay draws it).
 RgbImage MonitorImage(RgbImage shot, int cell_width);
+// The picture the VGA sends to the monitor, as the window and the page show
+// it: MonitorImage of RenderDisplay, TextWidth x 400 in both modes.
+RgbImage RenderMonitor(const DisplayState& display, int cell_width);
 
 // The image resampled to width x height by area (see above). Images of up
 // to 4M pixels (a screen is far less); a larger one gives black.

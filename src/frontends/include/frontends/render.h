@@ -30,6 +30,8 @@ struct RgbImage {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;  // width * height * 3
 };
+// A black image of that size.
+RgbImage BlankImage(int width, int height);
 
 // The one 6-bit to 8-bit DAC conversion.
 constexpr uint8_t Dac6To8(uint8_t c) {
@@ -49,11 +51,6 @@ RgbImage RenderText(const DisplayState& display, int cell_width);
 // Mode 13h: 320 x 200.
 RgbImage RenderGraphics(const DisplayState& display);
 RgbImage RenderDisplay(const DisplayState& display, int cell_width);
-
-// The picture the VGA sends to the monitor, as the window and the page show
-// it: MonitorImage (frontends/monitor.h) of RenderDisplay, TextWidth x 400
-// in both modes.
-RgbImage RenderMonitor(const DisplayState& display, int cell_width);
 
 // The bytes of an 8-bit RGB PNG, for a caller that writes them itself.
 bool EncodePng(const RgbImage& image, std::string& out);

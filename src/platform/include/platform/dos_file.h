@@ -83,6 +83,8 @@ void FileCreateNew(DosFile& file, std::string_view dos_path);
 // Closes the new file and names it. A file there that may not be written
 // is left alone (5), as creating it would be refused.
 void FileInstall(DosFile& file);
+// The same, but never over a file that is there (5 when the name is taken).
+void FileInstallNew(DosFile& file);
 // Renames as DOS does: never over an existing file (5), and, as replacing
 // it, never a file that may not be written (5). Durable.
 void FileRenameNew(std::string_view from_dos_path, std::string_view to_dos_path);
@@ -101,10 +103,17 @@ FileStamp FileStampAt(std::string_view dos_path);  // of what is at the path now
 
 // Takes turns with other programs that save in the folder of dos_path, so
 // that one's read, merge and save of a shared file is not crossed by
-// another's: waits up to half a second for another's turn to end, then goes
-// on regardless (a file system without locks, or a program that holds on,
-// must not keep a save from happening). No result code.
-void FileTakeTurn(std::string_view dos_path);
+// another's: holds the folder's lock until FileEndTurn. Waits as long as
+// another program holds it, saying so on standard error after a second;
+// a quit asked for meanwhile is taken only once the turn has ended. No
+// result code.
+enum class Turn : uint8_t {
+  Taken,          // the lock is held
+  NoLocks,        // the file system has none: nobody can be waited for
+  HolderStopped,  // the holder has been stopped (SIGSTOP) for seconds
+  GivenUp,        // a quit was asked for while waiting
+};
+Turn FileTakeTurn(std::string_view dos_path);
 void FileEndTurn();
 
 // The host path a DOS path resolves to, or "" when it is refused.

@@ -34,5 +34,9 @@ void SetQuitHook(QuitHook hook);
 // discarded without another word. The reader goes on afterwards.
 using SaveHook = void (*)();
 void SetSaveHook(SaveHook hook);
+// Asks for the save hook to run at the next idle point, once the screen
+// shows what the key did: what was set reaches the disk at once, and the
+// wait for the disk is not between the key and its screen.
+void KeepSoon();
 
 }  // namespace platform

@@ -29,11 +29,16 @@ class NewFile {
   // what is there in one step, syncs the folder and closes the file. False
   // with errno set; the file is then gone, and the old one as it was.
   bool Install();
+  // The same, but never over a file that is there: false with EEXIST when
+  // the name is taken.
+  bool InstallNew();
   // Removes the file and closes it.
   void Discard();
 
  private:
+  int LinkAs(const std::string& name) const;
   bool LinkTemporaryName();
+  bool CloseAndSyncFolder();
 
   int dir_ = -1;
   int fd_ = -1;
