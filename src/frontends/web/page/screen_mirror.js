@@ -169,19 +169,22 @@
 
   // An open article is read from its blocks (article_blocks.js), the
   // whole of it, its headings under the title's; set once an article.
+  // The reading view shows the same blocks to everyone: they are read
+  // there, and this copy waits.
   let blocksOf = null;
   function showLines(now) {
-    const opened = now.kind === 'article' ? page.openArticle() : null;
+    const inView = Boolean(page.readingView && page.readingView.visible());
+    heading.hidden = inView;
+    body.hidden = inView;
+    const opened = now.kind === 'article' && !inView ? page.openArticle() : null;
     if (opened) {
       if (blocksOf !== opened) page.articleBlocks.render(body, opened, 3);
+    } else if (inView) {
+      body.replaceChildren();
     } else {
       body.textContent = now.lines.join('\n');
     }
     blocksOf = opened;
-    // The reading view shows the same blocks to everyone: they are read there.
-    const inView = Boolean(page.readingView && page.readingView.visible());
-    heading.hidden = inView;
-    body.hidden = inView;
   }
 
   function show(shown) {
