@@ -88,6 +88,9 @@ def steps(browser, url, runs):
         browser.navigate(url)
         settle(browser)
         results["first question"].append(browser.evaluate("Module.page.state.firstPresent"))
+        # The link to the text edition comes after the first screen and may
+        # take a line of the bar, moving what is above it: taps wait for it.
+        browser.wait_for("!document.getElementById('text-edition').hidden")
         browser.evaluate(WATCH_PRESENTS)
         results["S — Színes"].append(tap(browser, *centre(browser, answer("S — Színes"))))
         results["N — nem"].append(tap(browser, *centre(browser, answer("N — nem"))))
@@ -142,6 +145,7 @@ def fresh_page(browser, url):
     browser.navigate(url)
     settle(browser)
     browser.wait_for("Module.page.state.prefetched", 30)
+    browser.wait_for("!document.getElementById('text-edition').hidden")
 
 
 # The moment the view came up and the moment it was drawn, from a moment

@@ -153,6 +153,9 @@ class Phone(PhonePage):
     def test_the_whole_issue_by_touch(self):
         self.phone()
         self.open("seed=7")
+        # The link to the text edition comes after the first screen and may
+        # take a line of the bar, moving what is above it.
+        self.browser.wait_for("!document.getElementById('text-edition').hidden")
         keys = []  # the native script of what the taps and swipes did
 
         def step(name, *tokens):
