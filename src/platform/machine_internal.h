@@ -43,6 +43,9 @@ void ResetFiles();
 void ResetPrinter();
 void ClosePrinter();  // flushes and waits for a printer command
 void ResetPresent();  // the next present is made whatever the display shows
+void ResetDocument();
+// The document shown now, its pointers good until the next change of it.
+ShownDocument DocumentShown();
 // When the presented display next changes by itself (a blink edge that the
 // frontend draws); UINT64_MAX when it never does.
 uint64_t NextBlinkEdgeNs(uint64_t now_ns);
