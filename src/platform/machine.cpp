@@ -154,6 +154,7 @@ void StartMachine(const MachineOptions& machine_options, std::unique_ptr<Fronten
   internal::ResetFiles();
   internal::ResetPrinter();
   internal::ResetPlace();
+  internal::ResetDocument();
   internal::ResetPresent();
   InstallSignalHandlers();
 }
@@ -262,7 +263,7 @@ bool Quitting() {
   return quitting;
 }
 
-bool QuitRequested() {
+bool QuitPending() {
   return quit_requested != 0 && !quitting;
 }
 

@@ -28,6 +28,12 @@ mergeInto(LibraryManager.library, {
     const NOTICES = ['bookmarkSet', 'bookmarkOpened', 'printed', 'printStopped', 'printRefused'];
     Module['page'].tellNotice(NOTICES[notice], number);
   },
+  zara10_page_article: function (json) {
+    Module['page'].article(json ? JSON.parse(UTF8ToString(json)) : null);
+  },
+  zara10_page_article_line: function (line) {
+    Module['page'].articleLine(line);
+  },
   // Both suspend the reader (Asyncify) until the page calls wakeUp.
   zara10_page_wait: function (timeoutMs) {
     return Asyncify.handleSleep(function (wakeUp) {

@@ -89,6 +89,22 @@
           'current browser.',
     },
     timedOut: { hu: 'nem jött válasz', en: 'no answer' },
+    waitingFor: {
+      hu: (name) => 'Várakozás: ' + name + ' késik, az olvasóprogram megvárja…',
+      en: (name) => 'Waiting: ' + name + ' is late, and the reader waits for it…',
+    },
+    keptAside: {
+      hu: (name) => 'A most beállított könyvjelzők félre vannak téve (' + name + '), mert egy ' +
+                    'másik olvasó épp mentett; a következő indítás átveszi őket.',
+      en: (name) => 'The bookmarks just set are kept aside (' + name + ') because another ' +
+                    'reader was saving; the next start takes them in.',
+    },
+    unreadAside: {
+      hu: (file, name) => 'A ' + file + ' nem volt olvasható: a tartalma ' + name + ' néven ' +
+                          'megmaradt, és új készült helyette.',
+      en: (file, name) => file + ' could not be read: its bytes are kept as ' + name +
+                          ', and a new one takes its place.',
+    },
     offlineQuota: {
       hu: 'A böngészőben nincs elég hely a lapszámnak, ezért kapcsolat nélkül nem olvasható.',
       en: 'The browser has no room left for the issue, so it cannot be read without a ' +
@@ -130,6 +146,11 @@
     keyPageDown: { hu: 'PgDn (lapozás le)', en: 'PgDn (Page Down)' },
     keyPrint: { hu: 'P (nyomtatás)', en: 'P (print)' },
     keyPicture: { hu: 'K (kép)', en: 'K (picture)' },
+    // The reading view (reading_view.js).
+    readingView: { hu: 'Olvasási nézet', en: 'Reading view' },
+    readingBack: { hu: 'Vissza', en: 'Back' },
+    readingPicture: { hu: 'Kép', en: 'Picture' },
+    readingText: { hu: 'A cikk szövege', en: 'The article\'s text' },
   };
 
   // The first of the browser's languages that the page speaks; Hungarian

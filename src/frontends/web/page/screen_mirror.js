@@ -4,9 +4,11 @@
 // hands over, web_screen_text.h) as a person reads the screen: a question
 // where the cursor waits, the bar in a box (a menu, the appearance
 // editor's list), the editor's blinking mark, an article under its title
-// bar with the position on its last line. Where the reader is (its place)
-// names the menu entered and the picture shown, by their entries; what it
-// has just done (a bookmark, a printout) and its end are said too.
+// bar with the position on its last line. An article's text is its blocks,
+// the whole article, so that its headings can be moved between. Where the
+// reader is (its place) names the menu entered and the picture shown, by
+// their entries; what it has just done (a bookmark, a printout) and its
+// end are said too.
 'use strict';
 
 (function () {
@@ -234,6 +236,26 @@
     say(text);
   }
 
+  // An open article is read from its blocks (article_blocks.js), the
+  // whole of it, its headings under the title's; set once an article.
+  // The reading view shows the same blocks to everyone: they are read
+  // there, and this copy waits.
+  let blocksOf = null;
+  function showLines(now) {
+    const inView = Boolean(page.readingView && page.readingView.visible());
+    heading.hidden = inView;
+    body.hidden = inView;
+    const opened = now.kind === 'article' && !inView ? page.openArticle() : null;
+    if (opened) {
+      if (blocksOf !== opened) page.articleBlocks.render(body, opened, 3);
+    } else if (inView) {
+      body.replaceChildren();
+    } else {
+      body.textContent = now.lines.join('\n');
+    }
+    blocksOf = opened;
+  }
+
   let shownNow = null;
   function show(shown) {
     const now = describe(shown);
@@ -241,7 +263,7 @@
     heading.textContent = now.kind === 'menu'
       ? now.title + ': ' + now.choice + (now.place ? ' (' + now.place + ')' : '')
       : now.kind === 'article' ? now.title + ' (' + now.position + ')' : now.title;
-    body.textContent = now.lines.join('\n');
+    showLines(now);
     mirror.dataset.kind = now.kind;
     page.shownNow = now;
     // A swipe or a wheel turn is said once it has ended: all the lines it
@@ -265,6 +287,9 @@
     if (page.shownNow) listener(page.shownNow);
   };
   page.onScreen(show);
+  page.mirrorShowLines = () => {
+    if (page.shownNow) showLines(page.shownNow);
+  };
   if (page.onGesturesDone) page.onGesturesDone(speak);
   page.onNotice((kind, number) => {
     if (SAY[kind]) sayAside(SAY[kind](number));
