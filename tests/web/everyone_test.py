@@ -92,7 +92,7 @@ class PhonePage(PageTest):
 
     def switch_view(self, on):
         """The reading view switched on or off by its button."""
-        self.tap("Olvasási nézet")
+        self.tap(self.browser.evaluate("Module.messages.readingView"))
         self.browser.wait_for("document.getElementById('reading-toggle')"
                               ".getAttribute('aria-pressed') === %r" % ("true" if on else "false"))
         self.settle()
@@ -203,7 +203,7 @@ class Phone(PhonePage):
         self.assertTrue(self.browser.evaluate("Module.page.shownNow.position").endswith("100 %"))
         # Its picture, from the view's button, and back to the view.
         line = self.reader_line()
-        self.tap("Kép")
+        self.tap(self.browser.evaluate("Module.messages.readingPicture"))
         step("picture", "'k'")
         self.tap_cell(40, 12)
         keys.append("click 40 12")
