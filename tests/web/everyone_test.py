@@ -579,11 +579,24 @@ class ScreenReader(PageTest):
             self.browser.wait_for("document.readyState === 'complete'")
             text = self.browser.evaluate("document.body.innerText")
             link = self.browser.evaluate("document.querySelector('#noscript a').href")
+            # The buttons that need the script are not there; the note reads well.
+            buttons = self.browser.evaluate(
+                "[...document.querySelectorAll('button')].filter((b) => b.offsetParent)"
+                ".map((b) => b.id)")
+            colours = self.browser.evaluate(
+                "['#noscript', '#noscript a'].map((s) => getComputedStyle("
+                "document.querySelector(s)).color)")
         finally:
             self.browser.call("Emulation.setScriptExecutionDisabled", value=False)
-        self.assertNotIn("Loading", text)
+        self.assertNotIn("betöltése", text)
         self.assertIn("JavaScript", text)
         self.assertEqual(link, self.server.url + "index.html")
+        self.assertEqual(buttons, [])
+        for colour in colours:  # on the page's black
+            rgb = [int(c) / 255 for c in colour[colour.index("(") + 1:-1].split(",")[:3]]
+            linear = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in rgb]
+            luminance = 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+            self.assertGreaterEqual((luminance + 0.05) / 0.05, 4.5, colour)
 
 
 if __name__ == "__main__":
