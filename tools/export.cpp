@@ -21,7 +21,9 @@
 #include "file_bytes.h"
 #include "frontends/render.h"
 #include "issue_files.h"
+#include "issue_icon.h"
 #include "issue_markup.h"
+#include "platform/codepage.h"
 #include "platform/shown_name.h"
 #include "shell/catalogue.h"
 #include "shell/named_pictures.h"
@@ -63,15 +65,61 @@ std::string Link(const std::string& href, const std::string& text) {
   return "<a href=\"" + EscapeMarkup(href) + "\">" + EscapeMarkup(text) + "</a>";
 }
 
+// The first words of what the lines say, as one line of at most `limit`
+// bytes, cut after a whole word: what a search engine shows of a page.
+std::string Summary(const std::vector<std::string>& lines, size_t limit) {
+  std::string words;
+  for (const std::string& line : lines) {
+    for (size_t at = 0; at < line.size() && words.size() <= limit;) {
+      size_t end = line.find(' ', at);
+      if (end == std::string::npos) end = line.size();
+      if (end > at) words += (words.empty() ? "" : " ") + line.substr(at, end - at);
+      at = end + 1;
+    }
+    if (words.size() > limit) break;
+  }
+  if (words.size() <= limit) return words;
+  size_t cut = words.rfind(' ', limit);
+  return words.substr(0, cut == std::string::npos ? limit : cut) + "\xE2\x80\xA6";
+}
+
+// An article's lines as UTF-8 from its first line of prose on (one of at
+// least 40 characters, blanks around it aside): the headings above it
+// mostly say its title again.
+std::vector<std::string> Prose(const std::vector<std::string>& lines) {
+  auto letters = [](const std::string& line) {
+    size_t begin = line.find_first_not_of(' '), end = line.find_last_not_of(' ');
+    return begin == std::string::npos ? 0 : end - begin + 1;
+  };
+  size_t first = 0;
+  while (first < lines.size() && letters(lines[first]) < 40) ++first;
+  if (first == lines.size()) first = 0;
+  std::vector<std::string> prose;
+  for (size_t i = first; i < lines.size() && i < first + 8; ++i) {
+    prose.push_back(platform::CodePageToUtf8(lines[i]));
+  }
+  return prose;
+}
+
+constexpr size_t kSummaryBytes = 160;
+// "the text edition of the disk magazine ..."
+const std::string kTextEdition =
+    std::string(kIssueTitle) + " lemez\xC3\xBAjs\xC3\xA1g sz\xC3\xB6veges kiad\xC3\xA1sa";
+const std::string kOfTheIssue = " \xE2\x80\x93 a " + kTextEdition;
+
 // A page: the issue's name as the banner, the content as the main
 // landmark (appended by the caller between the two halves), the ways on
-// from it as the navigation.
-std::string PageStart(const std::string& title) {
+// from it as the navigation. Its head names it for a browser's tab, a
+// search engine (the description) and a bookmark (the icon, when the
+// issue gives one).
+std::string PageStart(const std::string& title, const std::string& description, bool icon) {
   std::string full_title = title == kIssueTitle ? title : title + " \xE2\x80\x93 " + kIssueTitle;
   return "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-         EscapeMarkup(full_title) + "</title>\n<style>" + kStyle +
-         "</style>\n</head>\n<body>\n<header><p>" + Link("index.html", kIssueTitle) +
+         EscapeMarkup(full_title) + "</title>\n<meta name=\"description\" content=\"" +
+         EscapeMarkup(description) + "\">\n" +
+         (icon ? "<link rel=\"icon\" type=\"image/png\" href=\"favicon.png\">\n" : "") + "<style>" +
+         kStyle + "</style>\n</head>\n<body>\n<header><p>" + Link("index.html", kIssueTitle) +
          "</p></header>\n<main>\n";
 }
 
@@ -97,6 +145,8 @@ class Exporter {
     written_groups_ = {1};
     FindGroups(tree_);
     WarnUnopenable(dir_);
+    std::vector<std::string> icon;
+    icon_ = IssueIconPngs(dir_, {32}, icon) && Write("favicon.png", icon[0]);
     for (const IssueFile& picture : IssuePictures()) ExportPicture(picture.dos_path);
     for (size_t i = 0; i < order_.size(); ++i) {
       if (!WriteEntry(i)) return false;
@@ -169,7 +219,10 @@ class Exporter {
       pictures.push_back({path, ExportPicture(path) ? names_.For(path) : "",
                           PictureAlt(index, i, files.pictures.size())});
     }
-    std::string page = PageStart(EntryTitle(index));
+    std::string title = EntryTitle(index);
+    std::vector<std::string> described = has_text ? Prose(lines) : std::vector<std::string>();
+    described.insert(described.begin(), title + (has_text ? ":" : kOfTheIssue));
+    std::string page = PageStart(title, Summary(described, kSummaryBytes), icon_);
     AppendEntryBody(page, index, has_text ? &lines : nullptr, pictures);
     lines = {};
     int group = MenuCatalogue[index].Group;
@@ -245,11 +298,26 @@ class Exporter {
       }
       links += "<li>" + Link("index.html#tartalom", "Tartalomjegyz\xC3\xA9k") + "</li>\n";
     }
-    return Write(GroupPage(group), PageStart(heading) + main + PageEnd(links));
+    // A menu is described by its entries.
+    std::vector<std::string> titles = {(group == 1 ? "A " + kTextEdition : heading + kOfTheIssue) +
+                                       ":"};
+    for (int i = 1; i <= CatalogueScanned; ++i) {
+      const MenuEntry& entry = MenuCatalogue[i];
+      bool linked = FilesOf(i).Shows() ||
+                    (entry.Kind == KindGroup && written_groups_.count(TargetNumber(entry)) &&
+                     TargetNumber(entry) != MenuParent[group]);
+      if (entry.Group == group && linked) {
+        titles.push_back(EntryTitle(i) + ",");
+      }
+    }
+    std::string description = Summary(titles, kSummaryBytes);
+    if (description.back() == ',') description.back() = '.';
+    return Write(GroupPage(group), PageStart(heading, description, icon_) + main + PageEnd(links));
   }
 
   std::string dir_, out_, web_files_;
   bool ok_ = true;
+  bool icon_ = false;  // favicon.png is written
   std::vector<MenuNode> tree_;
   std::vector<int> order_;
   std::set<int> written_groups_;

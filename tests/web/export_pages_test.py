@@ -111,6 +111,24 @@ class ExportedPages(unittest.TestCase):
                 found = check_page(self.browser, self.server.url + "book/" + document)
                 self.assertEqual(found, [], describe(found))
 
+    def test_every_page_has_a_description_and_the_icon(self):
+        """What a search engine shows of a page, and the icon a tab shows:
+        no page asks for a /favicon.ico that is not there."""
+        with open(os.path.join(self.out, "favicon.png"), "rb") as f:
+            self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+        descriptions = set()
+        for page in self.pages:
+            with open(os.path.join(self.out, page), encoding="utf-8") as f:
+                head = f.read().split("</head>")[0]
+            with self.subTest(page=page):
+                self.assertIn('<link rel="icon" type="image/png" href="favicon.png">', head)
+                found = re.search(r'<meta name="description" content="([^"]+)">', head)
+                self.assertIsNotNone(found)
+                self.assertLessEqual(len(found.group(1)), 200)
+                self.assertNotIn("\ufffd", found.group(1))  # UTF-8, not the code page
+                descriptions.add(found.group(1))
+        self.assertEqual(len(descriptions), len(self.pages))
+
     def test_a_phone_reads_every_page_without_zooming(self):
         self.browser.resize(*PHONE, touch=True)
         for page in self.pages:
