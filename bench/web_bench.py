@@ -3,10 +3,11 @@
 
   sizes       zara10.wasm and zara10.js, raw and gzipped (-9); the single file
   start       navigation start to the first menu drawn (S N), median of runs
-  slow 4G     the same under DevTools throttling (150 ms, 1.6 Mbit/s down,
-              750 kbit/s up, no cache), median of 5, from a plain server and
-              from one that sends the precompressed .br/.gz copies; and the
-              bytes fetched before the first menu as the plain server sends them
+  slow 4G     the same under DevTools' own "Slow 4G" preset (562.5 ms latency,
+              1474.56 kbit/s = 180 KiB/s down, 675 kbit/s up; no cache), median
+              of 5, from a plain server and from one that sends the
+              precompressed .br/.gz copies; and the bytes and round trips before
+              the first menu as the plain server sends them
   latency     key (Down/Up in an article) to the canvas updated: to the
               present, and to the next animation frame after it
   idle        the renderer processes' CPU over SECONDS (and the compositing
@@ -68,11 +69,17 @@ def single_file_size(tool, web_files, issue, work):
     print("single file  %8d bytes" % os.path.getsize(out))
 
 
+# DevTools' "Slow 4G" preset, as DevTools and Lighthouse define it: a 4G
+# line of 150 ms and 1.6 Mbit/s, its latency times 3.75 and its throughput
+# times 0.9 for what the emulation leaves out (1.6 * 1024 kbit/s * 0.9 down).
+SLOW_4G = {"latency": 150 * 3.75, "downloadThroughput": 1.6 * 1024 * 0.9 * 1000 / 8,
+           "uploadThroughput": 750 * 0.9 * 1000 / 8}
+
+
 def slow_start(browser, url, runs=5):
     browser.call("Network.enable")
     browser.call("Network.setCacheDisabled", cacheDisabled=True)
-    browser.call("Network.emulateNetworkConditions", offline=False, latency=150,
-                 downloadThroughput=1.6e6 / 8, uploadThroughput=750e3 / 8)
+    browser.call("Network.emulateNetworkConditions", offline=False, **SLOW_4G)
     times = []
     try:
         for _ in range(runs):

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -372,6 +373,66 @@ std::string DefaultWebFiles() {
 
 namespace {
 
+const std::string kLoadsScript = "<script src=\"zara10.js\"></script>";
+
+// The page's script as the text of a script element, where only "</script"
+// could end it early.
+std::string InlineScript(std::string script) {
+  for (size_t at = 0; (at = script.find("</script", at)) != std::string::npos; at += 2) {
+    script.replace(at, 2, "<\\/");
+  }
+  return script;
+}
+
+// The page without its links of these kinds (what it would fetch ahead,
+// install, show as its icon): one line each.
+void RemoveLinks(std::string& page, std::initializer_list<const char*> kinds) {
+  for (const char* kind : kinds) {
+    std::string link = std::string("<link rel=\"") + kind + "\"";
+    for (size_t at; (at = page.find(link)) != std::string::npos;) {
+      size_t end = page.find('\n', at);
+      page.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+    }
+  }
+}
+
+// The published page: the build's page with its script and the program
+// inside it, and the names of the issue's files to fetch (loader.js), so
+// that the first screen needs no request but the page's own, as few bytes
+// as the compressed program takes. The script comes first and starts while
+// the program is still on its way. The build's page as it is when it does
+// not load its script as the build does (it then fetches what it needs).
+std::string PublishedPage(const std::vector<PageFile>& build, const std::string& manifest_files) {
+  std::string page = build[0].bytes;
+  size_t script_at = page.find(kLoadsScript);
+  if (script_at == std::string::npos) {
+    Warn(build[0].path + " of the browser build does not load zara10.js: published as it is");
+    return page;
+  }
+  RemoveLinks(page, {"preload"});
+  script_at = page.find(kLoadsScript);
+  const PageFile& program = build[2];
+  std::string index = "{\"files\": [[" + JsonString(program.path) + ", " +
+                      std::to_string(program.bytes.size()) + "]], \"fetched\": " + manifest_files +
+                      "}";
+  std::string digits;
+  Base64Stream base64([&](std::string_view more) {
+    digits += more;
+    return true;
+  });
+  GzipStream gzip;
+  Sink packed = [&](std::string_view bytes) { return base64.Write(bytes); };
+  if (!gzip.Write(index + '\0', packed) || !gzip.Write(program.bytes, packed) ||
+      !gzip.Finish(packed) || !base64.Finish()) {
+    Warn("cannot compress the program into the page: published as the build has it");
+    return build[0].bytes;
+  }
+  return page.substr(0, script_at) + "<script data-pack=\"after\">\n" +
+         InlineScript(build[1].bytes) +
+         "\n</script>\n<script id=\"zara10-packed\" type=\"application/octet-stream\">\n" + digits +
+         "\n</script>" + page.substr(script_at + kLoadsScript.size());
+}
+
 // What the service worker keeps: each file of read/ (not the compressed
 // copies) and, for the worker's version, a hash of its path and bytes.
 class KeptFiles {
@@ -453,12 +514,13 @@ bool ExportWebReader(const std::string& issue_dir, const std::string& web_files,
   std::vector<PageFile> build;
   if (!ReadWebBuild(web_files, build, message)) return false;
   KeptFiles kept;
-  for (size_t i = 0; i < build.size(); ++i) {
+  // The script and the program as files too, for whatever asks for them.
+  for (size_t i = 1; i < build.size(); ++i) {
     if (i == kServiceWorkerSource) continue;
     if (!WritePublished(out_dir, build[i], message)) return false;
     kept.Add(build[i]);
   }
-  std::string manifest = "{\"files\": [";
+  std::string list = "[";
   for (IssueSource& source : IssueSources(issue_dir)) {
     Sha256 hash;
     Published done = WritePublished(
@@ -472,12 +534,13 @@ bool ExportWebReader(const std::string& issue_dir, const std::string& web_files,
         message);
     if (done == Published::Failed) return false;
     if (done == Published::LeftOut) continue;
-    manifest += (manifest.back() == '[' ? "\n  " : ",\n  ") + JsonString(source.path);
+    list += (list.back() == '[' ? "\n  " : ",\n  ") + JsonString(source.path);
     kept.Add(source.path, hash.Finish());
     source.fd = platform::BeneathFd();  // done with: one file open at a time from here
   }
-  manifest += "\n]}\n";
-  std::vector<PageFile> more = {{"manifest.json", manifest}};
+  list += "\n]";
+  std::vector<PageFile> more = {{"index.html", PublishedPage(build, list)},
+                                {"manifest.json", "{\"files\": " + list + "}\n"}};
   std::vector<std::string> icons;
   bool has_icons = IssueIconPngs(
       issue_dir, std::vector<int>(std::begin(kIconSizes), std::end(kIconSizes)), icons);
@@ -501,22 +564,12 @@ bool ExportSingleFile(const std::string& issue_dir, const std::string& web_files
   }
   std::vector<PageFile> build;
   if (!ReadWebBuild(web_files, build, message)) return false;
-  std::string page = build[0].bytes, script = build[1].bytes;
+  std::string page = build[0].bytes, script = InlineScript(build[1].bytes);
   const PageFile& program = build[2];
-  // Inside a script element only "</script" could end it early.
-  for (size_t at = 0; (at = script.find("</script", at)) != std::string::npos; at += 2) {
-    script.replace(at, 2, "<\\/");
-  }
   // What a server would fetch ahead has nothing to fetch here, nor is
   // there a folder to install or keep offline: the file is all of it, and
   // its icon is inside it.
-  for (const char* link :
-       {"<link rel=\"preload\"", "<link rel=\"manifest\"", "<link rel=\"icon\""}) {
-    for (size_t at; (at = page.find(link)) != std::string::npos;) {
-      size_t end = page.find('\n', at);
-      page.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
-    }
-  }
+  RemoveLinks(page, {"preload", "manifest", "icon"});
   std::vector<std::string> icon;
   if (IssueIconPngs(issue_dir, {kIconSizes[0]}, icon)) {
     std::string digits;
@@ -533,7 +586,7 @@ bool ExportSingleFile(const std::string& issue_dir, const std::string& web_files
                                 digits + "\">\n");
     }
   }
-  const std::string loads = "<script src=\"zara10.js\"></script>";
+  const std::string& loads = kLoadsScript;
   size_t script_at = page.find(loads);
   if (script_at == std::string::npos) {
     message = platform::ShownName(web_files + "/index.html", platform::Quoting::Always) +

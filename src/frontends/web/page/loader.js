@@ -3,7 +3,9 @@
 // fetched when the reader opens it, the rest one by one once the reader is
 // idle. Every fetch gives up after a while without a byte and is tried once
 // more; a file that cannot be had is missing to the reader, as on a disk
-// without it. The single-file edition carries all of it inside the page.
+// without it. The single-file edition carries all of it inside the page;
+// the published page carries the program and the list of the issue's files
+// inside it, so that the first screen needs no request but the page.
 'use strict';
 
 (function () {
@@ -13,10 +15,18 @@
   const PREFETCHES = 3;    // fetched side by side at idle
   const messages = Module['messages'];
 
-  // The single-file edition: the program and the issue, packed and
-  // compressed (zara10-tool export --web --single-file).
-  const packed = document.getElementById('zara10-packed');
-  const single = packed !== null;
+  // The pack inside the page: in the single-file edition the program and
+  // the issue (zara10-tool export --web --single-file), before the script;
+  // in a published page (export --web) the program and the names of the
+  // files to fetch from beside the page, after the script (data-pack), so
+  // that the script starts while the program still comes.
+  const after = document.currentScript && document.currentScript.dataset.pack === 'after';
+  const packed = after || document.getElementById('zara10-packed') !== null;
+  const single = packed && !after;
+  const packElement = () => new Promise((resolve) => {
+    if (document.readyState !== 'loading') resolve();
+    else document.addEventListener('DOMContentLoaded', resolve);
+  }).then(() => document.getElementById('zara10-packed'));
 
   // Upper-case page path ("DAT/HOBBIT.DAT") -> its entry.
   const files = new Map();
@@ -90,15 +100,26 @@
 
   // --- The single file ---------------------------------------------------
 
-  // The pack: a JSON index ({"files": [[path, size], ...]}) and a NUL,
-  // then the files' bytes one after the other, the whole gzip-compressed
-  // and in base64. The program is the file named zara10.wasm.
+  // The pack: a JSON index ({"files": [[path, size], ...]}, and in a
+  // published page "fetched": [path, ...]) and a NUL, then the files'
+  // bytes one after the other, the whole gzip-compressed and in base64.
+  // The program is the file named zara10.wasm.
+  async function decodeBase64(text) {
+    try {  // the browser's own decoder, where a data: address may be fetched
+      const response = await fetch('data:application/octet-stream;base64,' + text);
+      return new Uint8Array(await response.arrayBuffer());
+    } catch (error) {
+      return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    }
+  }
+
   let unpacked = null;
   function unpack() {
     if (unpacked) return unpacked;
     unpacked = (async () => {
-      const text = packed.textContent.replace(/\s+/g, '');
-      const compressed = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      const element = await packElement();
+      if (!element) throw new Error('zara10.wasm');
+      const compressed = await decodeBase64(element.textContent.replace(/\s+/g, ''));
       const stream = new Blob([compressed]).stream().pipeThrough(new DecompressionStream('gzip'));
       const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
       const end = bytes.indexOf(0);
@@ -109,6 +130,7 @@
         found.set(file[0], bytes.subarray(at, at + file[1]));
         at += file[1];
       }
+      found.fetched = Array.isArray(index.fetched) ? index.fetched : null;
       return found;
     })();
     return unpacked;
@@ -117,7 +139,7 @@
   // --- The program -------------------------------------------------------
 
   function program(progress) {
-    if (single) {
+    if (packed) {
       return unpack().then((found) => {
         if (!found.has('zara10.wasm')) throw new Error('zara10.wasm');
         return found.get('zara10.wasm');
@@ -151,8 +173,9 @@
 
   // The manifest (or the pack's index): which files the issue has.
   async function openIssue() {
-    if (single) {
-      list([...(await unpack()).keys()].filter((path) => path !== 'zara10.wasm'));
+    if (packed) {
+      const found = await unpack();
+      list(found.fetched || [...found.keys()].filter((path) => path !== 'zara10.wasm'));
       return;
     }
     let manifest;
