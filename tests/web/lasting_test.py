@@ -67,7 +67,7 @@ def bookmark_shot(work, name):
 
 
 class Loading(PageTest):
-    """The first menu needs the program only; the rest comes when opened."""
+    """The first menu needs the page only; the rest comes when opened."""
 
     def test_the_first_menu_fetches_no_picture_and_little(self):
         self.open("args=S+N")
@@ -80,7 +80,11 @@ class Loading(PageTest):
         names = [name for name, _ in fetched]
         self.assertFalse([name for name in names if "/GFX/" in name], names)
         self.assertLessEqual(sum(size for _, size in fetched), 330000, fetched)
-        self.assertTrue(any(name.endswith("zara10.wasm") for name in names), names)
+        # The page holds its script, the program and the issue's list: no
+        # second wait stands before the first screen.
+        self.assertEqual([name for name in names
+                          if name.split("?")[0].endswith(("zara10.js", "zara10.wasm",
+                                                          "manifest.json"))], [])
         # At idle the rest follows, ahead of its use.
         self.browser.wait_for("Module.page.state.prefetched", 20)
 
@@ -123,10 +127,13 @@ class Loading(PageTest):
             self.browser.navigate(server.url + "read/index.html?embed=1&scale=1&args=S+N")
             self.settle()
             self.press("Enter")
+            # The page (which holds the program) and the article came compressed.
             encodings = self.browser.evaluate(
-                "performance.getEntriesByType('resource').filter((e) => e.name.endsWith('.wasm'))"
+                "[...performance.getEntriesByType('navigation'),"
+                " ...performance.getEntriesByType('resource')].filter((e) =>"
+                " /(read\\/index\\.html|BEVEZET\\.DAT)$/.test(e.name.split('?')[0]))"
                 ".map((e) => e.encodedBodySize < e.decodedBodySize)")
-            self.assertEqual(encodings, [True])
+            self.assertEqual(encodings, [True, True])
             self.assertCanvasEqualsShot(self.native_shot("Enter", args=["S", "N"]), "compressed")
         finally:
             self.browser.navigate("about:blank")

@@ -317,9 +317,12 @@ class Missing(PageTest):
         self.assertCanvasEqualsShot(native, "missing-article")
 
     def test_an_unreachable_issue_says_what_to_do(self):
+        # The build's own page, which fetches its script, program and list
+        # (the published one carries them).
+        shutil.copy(os.path.join(WEB_FILES, "index.html"), os.path.join(self.read, "build.html"))
         os.rename(os.path.join(self.read, "manifest.json"), os.path.join(self.read, "gone.json"))
         try:
-            self.browser.navigate(self.server.url + "read/index.html")
+            self.browser.navigate(self.server.url + "read/build.html")
             self.browser.wait_for("document.getElementById('message').innerText"
                                   ".includes('manifest.json) could not be loaded (HTTP 404)')")
             self.assertIn("Try again", self.browser.evaluate(
@@ -332,7 +335,7 @@ class Missing(PageTest):
         try:
             self.browser.call("Network.enable")
             self.browser.call("Network.setCacheDisabled", cacheDisabled=True)
-            self.browser.navigate(self.server.url + "read/index.html")
+            self.browser.navigate(self.server.url + "read/build.html")
             self.browser.wait_for("document.getElementById('message').innerText"
                                   ".includes('(zara10.wasm) could not be loaded (HTTP 404)')")
         finally:
@@ -408,7 +411,7 @@ class Install(unittest.TestCase):
             out = os.path.join(prefix, "out")
             subprocess.run([os.path.join(prefix, "bin", "zara10-tool"), "export", "--web",
                             os.path.join(prefix, "share", "zara10", "issue"), out], check=True)
-            for name in ("index.html", "zara10.js", "zara10.wasm"):
+            for name in ("zara10.js", "zara10.wasm"):
                 with open(os.path.join(WEB_FILES, name), "rb") as built, \
                         open(os.path.join(out, "read", name), "rb") as exported:
                     self.assertEqual(built.read(), exported.read(), name)
