@@ -232,7 +232,9 @@
       state.firstPresent = performance.now();
       setTimeout(firstScreen, 0);
     }
-    if (canvas.hidden) {
+    // The first screen takes the message's place (the reading view may
+    // hide the canvas later: that stays its business).
+    if (!message.hidden) {
       canvas.hidden = false;
       message.hidden = true;
       canvas.focus();
@@ -258,6 +260,25 @@
   function onScreen(listener) {
     screenReaders.push(listener);
     if (lastScreen) listener(lastScreen);
+  }
+
+  // The article the reader has open (web_article.h), null once it closed
+  // it, and the line its page begins with: for the reading view and the
+  // screen's text. Told before the screen that shows it.
+  const articleReaders = [];
+  let lastArticle = null;
+  function article(opened) {
+    lastArticle = opened ? Object.assign({}, opened, { line: 1 }) : null;
+    for (const listener of articleReaders) listener.opened(lastArticle);
+  }
+  function articleLine(line) {
+    if (!lastArticle) return;
+    lastArticle.line = line;
+    for (const listener of articleReaders) listener.moved(line);
+  }
+  function onArticle(opened, moved) {
+    articleReaders.push({ opened, moved });
+    if (lastArticle) opened(lastArticle);
   }
 
   // --- The bell ----------------------------------------------------------
@@ -497,7 +518,8 @@
   }
 
   Module['page'] = { configure, present, bell, sleep, yieldTurn, fileWaitNeeded, prepareFile,
-                     state, screen, onScreen, sendKey, mouse, pointerPosition, unlockAudio,
+                     state, screen, onScreen, article, articleLine, onArticle,
+                     openArticle: () => lastArticle, sendKey, mouse, pointerPosition, unlockAudio,
                      afterFirstScreen, isRunning: () => running };
   Module['noInitialRun'] = true;
   Module['printErr'] = report;
