@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "frontends/null_frontend.h"
 #include "picture/pcx_decoder.h"
 #include "picture/picture.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "support/null_frontend.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "frontends/null_frontend.h"
 #include "platform/bios_video.h"
 #include "platform/dos_file.h"
 #include "platform/dos_text_file.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/vga.h"
+#include "support/null_frontend.h"
 
 namespace {
 

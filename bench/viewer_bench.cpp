@@ -12,9 +12,9 @@
 #include <string>
 
 #include "common/state.h"
-#include "frontends/null_frontend.h"
 #include "platform/machine.h"
 #include "shell/settings.h"
+#include "support/null_frontend.h"
 #include "viewer/article.h"
 #include "viewer/scramble.h"
 #include "viewer/status_line.h"

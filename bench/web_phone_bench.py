@@ -5,10 +5,17 @@ scale 3, touch only), in headless Chromium on loopback:
   steps       navigation start to the first question drawn; then each tap
               of the first journey (the two answers, a menu line, a line of
               the submenu) to the canvas updated, median of runs
-  swipe       a finger's move to the canvas updated, in an article
+  swipe       a finger's move to the canvas updated, in an article on the
+              80x25 screen (the reading view switched off)
+  reading     the reading view: a tap on a submenu line to the view's first
+              frame drawn with the article, and Enter on the largest sample
+              article (150 lines) to the same, each also from the article's
+              arrival on the page, median of runs; then a finger drawn up
+              the view: the reader's keys that its scrolling sent and the
+              time the page spent on each
   idle        the renderer processes' CPU over SECONDS in a menu with the
-              on-screen keys shown, and the timers and animation frames
-              that fired
+              on-screen keys shown, and in the reading view, and the timers
+              and animation frames that fired
 
 usage: bench/web_phone_bench.py [--web-files DIR] [--build DIR] [--seconds N] [--runs N]
 (default: build-web/web and build, the sample issue exported from build/)"""
@@ -81,6 +88,9 @@ def steps(browser, url, runs):
         browser.navigate(url)
         settle(browser)
         results["first question"].append(browser.evaluate("Module.page.state.firstPresent"))
+        # The link to the text edition comes after the first screen and may
+        # take a line of the bar, moving what is above it: taps wait for it.
+        browser.wait_for("!document.getElementById('text-edition').hidden")
         browser.evaluate(WATCH_PRESENTS)
         results["S — Színes"].append(tap(browser, *centre(browser, answer("S — Színes"))))
         results["N — nem"].append(tap(browser, *centre(browser, answer("N — nem"))))
@@ -113,6 +123,95 @@ def swipe(browser, moves=60):
                len(values)))
 
 
+# The time from a touch's end to the reading view's first frame drawn, and
+# the page's time in each key the view sends.
+WATCH_READING = """
+window.touchEnded = null;
+document.addEventListener('pointerup', (e) => { touchEnded = e.timeStamp; }, true);
+window.keyMs = [];
+const sendKey = Module.page.sendKey;
+Module.page.sendKey = function (...args) {
+  const began = performance.now();
+  const kept = sendKey(...args);
+  keyMs.push(performance.now() - began);
+  return kept;
+};"""
+
+
+def fresh_page(browser, url):
+    """The page at url loaded anew, the whole issue fetched."""
+    browser.navigate("about:blank")
+    time.sleep(0.2)
+    browser.navigate(url)
+    settle(browser)
+    browser.wait_for("Module.page.state.prefetched", 30)
+    browser.wait_for("!document.getElementById('text-edition').hidden")
+
+
+# The moment the view came up and the moment it was drawn, from a moment
+# of the page's (an event's timeStamp).
+SHOWN_AND_DRAWN = ("(() => { const s = Module.page.readingView.state;"
+                   " return [s.paintedAt - %s, s.paintedAt - s.openedAt]; })()")
+
+
+def reading(browser, url, runs):
+    opened = []
+    for _ in range(runs):
+        fresh_page(browser, url)
+        browser.evaluate(WATCH_READING)
+        browser.touch("touchStart", *cell(browser, 40, 15))
+        browser.touch("touchEnd")
+        browser.wait_for("Module.page.gesturesDone()")
+        settle(browser)
+        browser.evaluate("Module.page.readingView.state.paintedAt = null")
+        browser.touch("touchStart", *cell(browser, 40, 13))
+        browser.touch("touchEnd")
+        browser.wait_for("Module.page.readingView.state.paintedAt !== null")
+        opened.append(browser.evaluate(SHOWN_AND_DRAWN % "touchEnded"))
+        settle(browser)
+    # The largest sample article (150 lines), by Enter on its line.
+    largest = []
+    for _ in range(runs):
+        fresh_page(browser, url)
+        for key, code in (("ArrowDown", 40), ("ArrowDown", 40), ("Enter", 13)):
+            browser.key(key, key_code=code)
+            settle(browser)
+        browser.evaluate("Module.page.readingView.state.paintedAt = null; window.pressed = null;"
+                         " document.addEventListener('keydown', (e) => { pressed = e.timeStamp; },"
+                         " { capture: true, once: true })")
+        browser.key("Enter", key_code=13)
+        browser.wait_for("Module.page.readingView.state.paintedAt !== null")
+        largest.append(browser.evaluate(SHOWN_AND_DRAWN % "pressed"))
+        settle(browser)
+    for what, values in (("tap on a submenu line to the reading view drawn",
+                          [tapped for tapped, _ in opened]),
+                         ("the article opened to the reading view drawn",
+                          [drawn for _, drawn in opened]),
+                         ("Enter on the largest article to the view drawn",
+                          [pressed for pressed, _ in largest]),
+                         ("the largest article opened to the view drawn",
+                          [drawn for _, drawn in largest])):
+        print("%-48s median %.1f ms (min %.1f, max %.1f, %d runs)" %
+              (what, statistics.median(values), min(values), max(values), len(values)))
+    # A finger drawn up the view, slowly, then let go.
+    browser.evaluate(WATCH_READING)
+    browser.evaluate("Module.page.readingView.state.keys = []")
+    x, y = centre(browser, "document.getElementById('reading-text')")
+    browser.touch("touchStart", x, y + 150)
+    for i in range(1, 31):
+        browser.call("Input.dispatchTouchEvent", type="touchMove",
+                     touchPoints=[{"x": x, "y": y + 150 - 10 * i}])
+        time.sleep(0.016)
+    browser.touch("touchEnd")
+    time.sleep(1)
+    browser.wait_for("Module.page.readingView.settled()")
+    settle(browser)
+    spent = sorted(browser.evaluate("keyMs"))
+    line = browser.evaluate("Module.page.shownNow.position")
+    print("reading view scrolled 300 px: %d keys, %.2f ms a key (median; most %.2f), now at %s" %
+          (len(spent), statistics.median(spent or [0]), max(spent or [0]), line))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--web-files", default=os.path.join(ROOT, "build-web", "web"))
@@ -127,8 +226,22 @@ def main():
         try:
             with Browser(390, 844) as browser:
                 phone(browser)
+                # The 80x25 screen first: the reading view switched off.
+                browser.navigate(server.url + "read/index.html?args=S+N")
+                settle(browser)
+                browser.evaluate("localStorage.setItem('zara10 reading view', 'off')")
                 steps(browser, server.url + "read/index.html?seed=7", options.runs)
                 swipe(browser)
+                browser.evaluate("localStorage.removeItem('zara10 reading view')")
+                reading(browser, server.url + "read/index.html?args=S+N", options.runs)
+                browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_CALLBACKS)
+                browser.navigate(server.url + "read/index.html?args=S+N")
+                settle(browser)
+                browser.key("Enter", code="Enter", key_code=13)
+                browser.wait_for("Module.page.readingView.visible()")
+                settle(browser)
+                time.sleep(1)
+                idle(browser, "the reading view", options.seconds)
                 browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_CALLBACKS)
                 browser.navigate(server.url + "read/index.html?args=S+N")
                 settle(browser)

@@ -17,6 +17,7 @@
 
 #include "article_text.h"
 #include "common/state.h"
+#include "platform/codepage.h"
 #include "shell/settings.h"
 #include "support/noise.h"
 #include "viewer/scramble.h"
@@ -135,6 +136,33 @@ void ArticleSeeds(const std::vector<std::string>& packed) {
   // One line past what the line count holds.
   ArticleSeed("lines-32768", std::string(32768, '\r'));
   for (size_t i = 0; i < packed.size(); ++i) ArticleSeed("sample-" + std::to_string(i), packed[i]);
+}
+
+// The article model's input: the shown lines of an article in code-page
+// bytes, one a line, each ended by LF.
+void ModelSeeds(const std::vector<std::string>& packed) {
+  Seed("article_model", "empty", "");
+  Seed("article_model", "blanks", std::string(" \0 \n\n   \n", 9));
+  Seed("article_model", "rules-and-heading",
+       std::string(80, '-') + "\n  A MEN\x9AK\n" + std::string(80, '\xCD') + "\n* * *\n");
+  Seed("article_model", "lists",
+       "  - egy hossz\xA3 elem, amely\n    folytat\xA2"
+       "dik\n  - kett\x93\n1. a\n2) b\n"
+       "a) c\nb) d\n- p\xA0rbesz\x82"
+       "d\n");
+  Seed("article_model", "columns-and-box",
+       "  AB      cd\n  EFG     hi\n          jk\n\xC9\xCD\xCD\xBB\n\xBA x\xBA\n");
+  Seed("article_model", "hyphens", std::string(74, 'a') + " Sz\x81rke-\nhegyek -\n- b\n");
+  Seed("article_model", "long-lines", std::string(300, 'x') + "\n" + std::string(200, ' ') + "y\n");
+  for (size_t i = 0; i < packed.size(); ++i) {
+    std::string lines, text = tool::UnpackArticle(packed[i]);
+    for (std::string_view line : tool::SplitTextLines(text)) {
+      std::string bytes;
+      platform::Utf8ToCodePage(line, bytes);
+      lines += bytes + "\n";
+    }
+    Seed("article_model", "sample-" + std::to_string(i), lines);
+  }
 }
 
 void ScriptSeeds() {
@@ -326,6 +354,7 @@ int main(int argc, char** argv) {
   SettingsSeeds();
   BookmarkSeeds();
   ArticleSeeds(packed);
+  ModelSeeds(packed);
   ScriptSeeds();
   PackSeeds(texts);
   PictureSeeds();

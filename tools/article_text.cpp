@@ -1,5 +1,6 @@
 #include "article_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -211,6 +212,21 @@ std::string ShownLine(std::string_view stored) {
     shown.push_back(static_cast<char>(block[static_cast<uint8_t>(stored[i])]));
   }
   return shown;
+}
+
+std::vector<std::string> ViewerLines(std::string_view article) {
+  std::vector<std::string> lines;
+  StoredLines stored(
+      [](const StoredLine& line, void* context) {
+        std::string shown = ShownLine(line.bytes.substr(0, kReaderLineBytes));
+        shown.resize(std::min(shown.size(), kArticleWidth));
+        static_cast<std::vector<std::string>*>(context)->push_back(std::move(shown));
+        return true;
+      },
+      &lines);
+  stored.Feed(article);
+  stored.Finish();
+  return lines;
 }
 
 std::string UnpackArticle(std::string_view article, std::vector<size_t>* long_lines) {

@@ -90,6 +90,12 @@ class StoredLines {
 // The shown text of a stored line: reversed and descrambled, in the code page.
 std::string ShownLine(std::string_view stored);
 
+// The lines of an article file in memory as the viewer shows them, in the
+// code page: each stored line's first 255 bytes (as far as the reader
+// reads a line) reversed and descrambled, cut to the viewer's 80
+// characters.
+std::vector<std::string> ViewerLines(std::string_view article);
+
 // The lines of an article file as UTF-8, each ended by LF. Reads as the
 // reader does (CR or CR LF ends a line, Ctrl-Z ends the file) but keeps
 // every character of a line, so nothing of a foreign file is hidden.

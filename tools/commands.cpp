@@ -15,7 +15,8 @@ constexpr ToolOption kPng2PcxOptions[] = {{"--fit"}};
 constexpr ToolCommand kCommands[] = {
     {"check",
      "check DIR",
-     "every problem of an issue directory, one line each; exit 1 when any",
+     "every problem of an issue directory, one line each, and the files the reader kept aside "
+     "there; exit 1 when any problem",
      "",
      {},
      1,

@@ -1,8 +1,10 @@
 // zara10-tool export [--web] ISSUE OUT: a static HTML copy of an issue that
 // opens from the file system and reads on a phone and with a screen reader:
 // an index that is the table of contents in menu order, a page per menu, a
-// page per article (its text in a pre-formatted block, with its picture)
-// and per picture entry, and every picture as PNG. No script is needed.
+// page per article (its text as headings, paragraphs, lists and the like,
+// by the article model, with its picture) and per picture entry, the title
+// pictures on the index (the first as its cover), and every picture as
+// PNG. No script is needed.
 // With --web the reader itself comes along in OUT/read/ (see export_web.h)
 // and every entry's page links to it; with --epub the issue becomes one
 // EPUB file instead (see export_epub.h).
@@ -22,27 +24,32 @@
 #include "issue_markup.h"
 #include "platform/shown_name.h"
 #include "shell/catalogue.h"
+#include "shell/named_pictures.h"
 
 namespace tool {
 namespace {
 
 // Readable on any screen: the page's own width on a phone, text at the
-// browser's size, an article's lines at a size that fits 80 columns where
-// the window allows and never below 13 px; a wider line scrolls inside its
-// block, so a drawing made of characters keeps its shape.
+// browser's size (16 px unless the reader chose more), a word longer than
+// the line broken rather than the page widened, and a pre-formatted block
+// at the same size, scrolling inside itself where it is wider than the
+// screen, so a drawing made of characters keeps its shape. Pictures are
+// pixel art: scaled up sharp.
 constexpr const char* kStyle =
     ":root{color-scheme:dark}"
-    "body{background:#000;color:#5ff;font-family:sans-serif;line-height:1.5;"
-    "max-width:52rem;margin:0 auto;padding:0 1rem 2rem}"
+    "body{background:#000;color:#5ff;font-family:sans-serif;font-size:1rem;line-height:1.5;"
+    "max-width:52rem;margin:0 auto;padding:0 1rem 2rem;overflow-wrap:break-word}"
     "a{color:#ff5}a:focus-visible,pre:focus-visible{outline:2px solid #fff;outline-offset:2px}"
     "header p{margin:.75rem 0;font-weight:bold}"
-    "h1{font-size:1.5rem;line-height:1.3;margin:1rem 0}h2{font-size:1.2rem}"
+    "h1{font-size:1.5rem;line-height:1.3;margin:1rem 0}h2{font-size:1.2rem;line-height:1.3}"
+    ".centred{text-align:center}"
+    "hr{border:0;border-top:1px solid #5ff;margin:1.5rem 0}"
     "li{margin:.4rem 0}nav ul{list-style:none;padding:0}"
     "nav ul ul,main ul ul{list-style:disc;padding-left:1.5rem}"
-    "pre{color:#ccc;font-family:\"DejaVu Sans Mono\",monospace;line-height:1.25;"
-    "font-size:clamp(13px,calc((100vw - 2rem) / 48.5),1rem);"
+    "pre{color:#ccc;font-family:\"DejaVu Sans Mono\",monospace;font-size:1rem;line-height:1.25;"
     "white-space:pre;overflow-x:auto;margin:1rem 0}"
-    "img{display:block;width:100%;max-width:640px;height:auto;image-rendering:pixelated}";
+    "img{display:block;width:100%;max-width:640px;height:auto;"
+    "image-rendering:crisp-edges;image-rendering:pixelated}";
 
 std::string GroupPage(int group) {
   return group == 1 ? "index.html" : "menu" + std::to_string(group) + ".html";
@@ -89,6 +96,7 @@ class Exporter {
     order_ = ReadingOrder(tree_);
     written_groups_ = {1};
     FindGroups(tree_);
+    WarnUnopenable(dir_);
     for (const IssueFile& picture : IssuePictures()) ExportPicture(picture.dos_path);
     for (size_t i = 0; i < order_.size(); ++i) {
       if (!WriteEntry(i)) return false;
@@ -135,6 +143,16 @@ class Exporter {
     return exported_[dos_path] = ok;
   }
 
+  // The title pictures the issue has, the first (the cover) first.
+  std::vector<PictureMarkup> TitlePictureMarkup() {
+    std::vector<PictureMarkup> pictures;
+    for (const TitlePictureShare& share : TitlePictures) {
+      if (!ExportPicture(share.File)) continue;
+      pictures.push_back({share.File, names_.For(share.File), TitlePictureAlt(pictures.size())});
+    }
+    return pictures;
+  }
+
   std::string EntryLink(int index) { return Link(EntryPage(index), EntryTitle(index)); }
 
   // An article or picture entry: its body, then the way back to its menu,
@@ -143,8 +161,8 @@ class Exporter {
   bool WriteEntry(size_t place) {
     int index = order_[place];
     EntryFiles files = FilesOf(index);
-    std::string text;
-    bool has_text = !files.article.empty() && LoadArticleText(dir_, files.article, text);
+    std::vector<std::string> lines;
+    bool has_text = !files.article.empty() && LoadArticleLines(dir_, files.article, lines);
     std::vector<PictureMarkup> pictures;
     for (size_t i = 0; i < files.pictures.size(); ++i) {
       const std::string& path = files.pictures[i];
@@ -152,8 +170,8 @@ class Exporter {
                           PictureAlt(index, i, files.pictures.size())});
     }
     std::string page = PageStart(EntryTitle(index));
-    AppendEntryBody(page, index, has_text ? &text : nullptr, pictures);
-    text = std::string();
+    AppendEntryBody(page, index, has_text ? &lines : nullptr, pictures);
+    lines = {};
     int group = MenuCatalogue[index].Group;
     std::string links = "<li>" + Link(GroupPage(group), "Vissza: " + GroupTitle(group)) + "</li>\n";
     if (place > 0) links += "<li>El\xC5\x91z\xC5\x91: " + EntryLink(order_[place - 1]) + "</li>\n";
@@ -197,9 +215,19 @@ class Exporter {
     std::string heading = GroupTitle(group), main = "<h1>" + EscapeMarkup(heading) + "</h1>\n";
     std::string links;
     if (group == 1) {
+      std::vector<PictureMarkup> titles = TitlePictureMarkup();
+      if (!titles.empty()) AppendPicture(main, titles.front());
       main +=
           "<nav aria-labelledby=\"tartalom\">\n<h2 id=\"tartalom\">Tartalomjegyz\xC3\xA9k</h2>\n" +
           Contents(tree_) + "</nav>\n";
+      if (titles.size() > 1) {
+        // The others the reader opens with, drawn by lot.
+        main +=
+            "<section aria-labelledby=\"cimkepek\">\n<h2 id=\"cimkepek\">"
+            "C\xC3\xADmk\xC3\xA9pek</h2>\n";
+        for (size_t i = 1; i < titles.size(); ++i) AppendPicture(main, titles[i]);
+        main += "</section>\n";
+      }
       if (!web_files_.empty()) {
         links += "<li>" +
                  Link("read/index.html", "Az \xC3\xBAjs\xC3\xA1g az olvas\xC3\xB3programban") +

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -31,24 +32,31 @@ constexpr const char* kContainer =
     "</rootfiles>\n"
     "</container>\n";
 
-// A reading system sets the type; this only keeps an article's lines
-// pre-formatted, wrapping one only where the screen would cut it off.
+// A reading system sets the type; this keeps a pre-formatted block at the
+// text's size, wrapping one of its lines only where the screen would cut
+// it off (a reading system may not scroll it), fits the pictures and the
+// cover to the screen, and draws pixel art sharp.
 constexpr const char* kStyle =
     "h1 { font-size: 1.4em; line-height: 1.3; }\n"
-    "pre.article { font-family: \"DejaVu Sans Mono\", monospace; font-size: 0.8em;\n"
-    "  line-height: 1.25; white-space: pre-wrap; overflow-wrap: break-word; }\n"
-    "p.picture img { display: block; width: 100%; max-width: 640px; height: auto; }\n"
-    "p.cover { text-align: center; }\n";
+    "h2 { font-size: 1.15em; line-height: 1.3; }\n"
+    ".centred { text-align: center; }\n"
+    "pre { font-family: \"DejaVu Sans Mono\", monospace; font-size: 1em; line-height: 1.25;\n"
+    "  white-space: pre-wrap; overflow-wrap: break-word; }\n"
+    "p.picture img, p.cover img { display: block; width: 100%; max-width: 640px; height: auto;\n"
+    "  margin: 0 auto; image-rendering: crisp-edges; image-rendering: pixelated; }\n"
+    "p.cover img { max-height: 95vh; object-fit: contain; }\n";
 
 constexpr const char* kXhtml = "application/xhtml+xml";
+constexpr const char* kNcx = "application/x-dtbncx+xml";
 
-// What the book says of its accessibility, in words for a person.
+// What the book says of its accessibility, in words for a person, in the
+// book's language.
 constexpr const char* kSummary =
-    "The articles are real text in reading order, with a heading each, pre-formatted as the "
-    "disk magazine showed them so that pictures drawn with characters keep their shape; long "
-    "lines wrap where the screen is too narrow. The table of contents follows the menus of the "
-    "issue. Pictures are given only by their titles as text alternatives: they have no longer "
-    "descriptions. There is no sound, motion or flashing.";
+    "A cikkek valódi szövegként, olvasási sorrendben állnak, mindegyik a saját címével; a "
+    "bekezdések a képernyő szélességéhez igazodnak, a cikkeken belüli címek szerint lehet "
+    "lépkedni, a karakterekből rajzolt ábrák és táblázatok pedig megtartják alakjukat. A "
+    "tartalomjegyzék a lapszám menüit követi. A képeket csak a címük írja le, hosszabb leírásuk "
+    "nincs. Hang, mozgás és villogás nincs benne.";
 
 // A content document: its start, the body (appended by the caller, so
 // that a long article is held once more at most), then kXhtmlEnd.
@@ -106,6 +114,8 @@ class EpubExporter {
   bool Run() {
     tree_ = MenuTree();
     std::vector<int> order = ReadingOrder(tree_);
+    for (size_t i = 0; i < order.size(); ++i) play_order_[order[i]] = static_cast<int>(i + 1);
+    WarnUnopenable(dir_);
     // mimetype first and stored, so that a reader knows the file by it.
     if (!zip_.Add("mimetype", "application/epub+zip", false) ||
         !zip_.Add("META-INF/container.xml", kContainer, true)) {
@@ -120,7 +130,10 @@ class EpubExporter {
       return false;
     }
     spine_.insert(spine_.begin(), {"cover", "nav"});
-    // The package last: its identifier is the hash of all the rest.
+    // The identifier is the hash of the content; the NCX, which only says
+    // again what the navigation document says, and the package carry it.
+    uuid_ = ContentUuid(content_);
+    if (!Add("toc.ncx", Ncx(), "ncx", kNcx, "")) return false;
     if (!zip_.Add("EPUB/package.opf", Package(), true) || !zip_.Finish()) {
       return Fail(zip_.error());
     }
@@ -143,10 +156,12 @@ class EpubExporter {
   bool Add(const std::string& href, const std::string& bytes, const std::string& id,
            const std::string& media_type, const std::string& properties) {
     std::string name = "EPUB/" + href;
-    content_.Add(name);
-    content_.Add(std::string_view("\0", 1));
-    content_.Add(std::to_string(bytes.size()) + ":");
-    content_.Add(bytes);
+    if (uuid_.empty()) {
+      content_.Add(name);
+      content_.Add(std::string_view("\0", 1));
+      content_.Add(std::to_string(bytes.size()) + ":");
+      content_.Add(bytes);
+    }
     // PNG is compressed already.
     if (!zip_.Add(name, bytes, media_type != "image/png")) return Fail(zip_.error());
     manifest_.push_back({id, href, media_type, properties});
@@ -176,8 +191,7 @@ class EpubExporter {
       std::string src = Picture(share.File, "cover-image");
       if (src.empty()) continue;
       body += "<p class=\"cover\"><img src=\"" + EscapeMarkup(src) + "\" alt=\"" +
-              EscapeMarkup(std::string(kIssueTitle) + " \xE2\x80\x93 c\xC3\xADmk\xC3\xA9p") +
-              "\" width=\"640\" height=\"400\"/></p>\n";
+              EscapeMarkup(TitlePictureAlt(0)) + "\" width=\"640\" height=\"400\"/></p>\n";
       break;
     }
     Add("cover.xhtml", XhtmlStart(kIssueTitle) + body + "</section>\n" + kXhtmlEnd, "cover", kXhtml,
@@ -186,16 +200,17 @@ class EpubExporter {
 
   bool AddEntry(int index) {
     EntryFiles files = FilesOf(index);
-    std::string text;
-    bool has_text = !files.article.empty() && LoadArticleText(dir_, files.article, text);
+    std::vector<std::string> lines;
+    bool has_text = !files.article.empty() && LoadArticleLines(dir_, files.article, lines);
+    if (has_text && description_.empty()) description_ = FirstSentence(lines);
     std::vector<PictureMarkup> pictures;
     for (size_t i = 0; i < files.pictures.size(); ++i) {
       pictures.push_back({files.pictures[i], Picture(files.pictures[i]),
                           PictureAlt(index, i, files.pictures.size())});
     }
     std::string document = XhtmlStart(EntryTitle(index));
-    AppendEntryBody(document, index, has_text ? &text : nullptr, pictures);
-    text = std::string();
+    AppendEntryBody(document, index, has_text ? &lines : nullptr, pictures);
+    lines = {};
     document += kXhtmlEnd;
     std::string id = "entry" + std::to_string(index);
     if (!Add(EntryDocument(index), document, id, kXhtml, "")) {
@@ -205,20 +220,72 @@ class EpubExporter {
     return true;
   }
 
-  // The menus' tree as nested lists: an entry that shows something as a
-  // link to its document, a submenu as its title over its entries.
+  // The document a menu entry leads to: its own, or for a submenu that of
+  // the first entry beneath it that shows something.
+  static std::string TargetOf(const MenuNode& node) {
+    if (FilesOf(node.index).Shows()) return EntryDocument(node.index);
+    for (const MenuNode& child : node.submenu) {
+      if (LeadsToPage(child)) return TargetOf(child);
+    }
+    return "";
+  }
+
+  // The menus' tree as nested lists: every entry that leads to something
+  // a link (a submenu's title to its first entry, so that a reading
+  // system or a converter finds each label where it points), a submenu's
+  // entries beneath its title.
   static std::string NavList(const std::vector<MenuNode>& nodes) {
     std::string items;
     for (const MenuNode& node : nodes) {
       if (!LeadsToPage(node)) continue;
-      std::string title = EscapeMarkup(EntryTitle(node.index));
-      if (FilesOf(node.index).Shows()) {
-        items += "<li><a href=\"" + EntryDocument(node.index) + "\">" + title + "</a></li>\n";
-      } else {
-        items += "<li><span>" + title + "</span>\n" + NavList(node.submenu) + "</li>\n";
-      }
+      items +=
+          "<li><a href=\"" + TargetOf(node) + "\">" + EscapeMarkup(EntryTitle(node.index)) + "</a>";
+      if (!FilesOf(node.index).Shows()) items += "\n" + NavList(node.submenu);
+      items += "</li>\n";
     }
     return "<ol>\n" + items + "</ol>\n";
+  }
+
+  // The same tree as the NCX's navigation points, for reading systems of
+  // EPUB 2 and the converters that read only that. A point's play order is
+  // its document's place in the spine, so points to the same document
+  // share it.
+  std::string NavPoints(const std::vector<MenuNode>& nodes, int& next_id, int depth,
+                        int& deepest) const {
+    std::string points;
+    deepest = std::max(deepest, depth);
+    for (const MenuNode& node : nodes) {
+      if (!LeadsToPage(node)) continue;
+      std::string target = TargetOf(node);
+      int order = play_order_.at(std::stoi(target.substr(5)));
+      points += "<navPoint id=\"np" + std::to_string(next_id++) + "\" playOrder=\"" +
+                std::to_string(order) + "\">\n<navLabel><text>" +
+                EscapeMarkup(EntryTitle(node.index)) + "</text></navLabel>\n<content src=\"" +
+                target + "\"/>\n";
+      if (!FilesOf(node.index).Shows()) {
+        points += NavPoints(node.submenu, next_id, depth + 1, deepest);
+      }
+      points += "</navPoint>\n";
+    }
+    return points;
+  }
+
+  std::string Ncx() const {
+    int next_id = 1, deepest = 1;
+    std::string points = NavPoints(tree_, next_id, 1, deepest);
+    if (points.empty()) {
+      points = "<navPoint id=\"np1\" playOrder=\"1\">\n<navLabel><text>" +
+               EscapeMarkup(kIssueTitle) +
+               "</text></navLabel>\n<content src=\"cover.xhtml\"/>\n</navPoint>\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\" "
+           "xml:lang=\"hu\">\n<head>\n<meta name=\"dtb:uid\" content=\"" +
+           uuid_ + "\"/>\n<meta name=\"dtb:depth\" content=\"" + std::to_string(deepest) +
+           "\"/>\n<meta name=\"dtb:totalPageCount\" content=\"0\"/>\n"
+           "<meta name=\"dtb:maxPageNumber\" content=\"0\"/>\n</head>\n<docTitle><text>" +
+           EscapeMarkup(kIssueTitle) + "</text></docTitle>\n<navMap>\n" + points +
+           "</navMap>\n</ncx>\n";
   }
 
   std::string NavDocument(const std::vector<int>& order) const {
@@ -268,8 +335,22 @@ class EpubExporter {
     }
     if (has_pictures_) meta += Meta("schema:accessibilityFeature", "alternativeText");
     meta += Meta("schema:accessibilityHazard", "none");
-    return meta + "<meta property=\"schema:accessibilitySummary\" xml:lang=\"en\">" +
-           EscapeMarkup(kSummary) + "</meta>\n";
+    return meta + Meta("schema:accessibilitySummary", kSummary);
+  }
+
+  // Who made the issue, as it says itself: the authors its menus name
+  // (in the order the menus first name them), its editors as publisher,
+  // and the first sentence of its first article as what it is.
+  std::string Credits() const {
+    std::string credits;
+    for (const std::string& author : IssueAuthors()) {
+      credits += "<dc:creator>" + EscapeMarkup(author) + "</dc:creator>\n";
+    }
+    credits += "<dc:publisher>" + EscapeMarkup(IssuePublisher()) + "</dc:publisher>\n";
+    if (!description_.empty()) {
+      credits += "<dc:description>" + EscapeMarkup(description_) + "</dc:description>\n";
+    }
+    return credits;
   }
 
   std::string Package() {
@@ -279,16 +360,16 @@ class EpubExporter {
         "unique-identifier=\"uid\" xml:lang=\"hu\">\n"
         "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
         "<dc:identifier id=\"uid\">" +
-        ContentUuid(content_) + "</dc:identifier>\n<dc:title>" + EscapeMarkup(kIssueTitle) +
-        "</dc:title>\n<dc:language>hu</dc:language>\n" + Meta("dcterms:modified", Utc(modified_)) +
-        Accessibility() + "</metadata>\n<manifest>\n";
+        uuid_ + "</dc:identifier>\n<dc:title>" + EscapeMarkup(kIssueTitle) +
+        "</dc:title>\n<dc:language>hu</dc:language>\n" + Credits() +
+        Meta("dcterms:modified", Utc(modified_)) + Accessibility() + "</metadata>\n<manifest>\n";
     for (const Item& item : manifest_) {
       opf += "<item id=\"" + item.id + "\" href=\"" + EscapeMarkup(item.href) + "\" media-type=\"" +
              item.media_type + "\"";
       if (!item.properties.empty()) opf += " properties=\"" + item.properties + "\"";
       opf += "/>\n";
     }
-    opf += "</manifest>\n<spine>\n";
+    opf += "</manifest>\n<spine toc=\"ncx\">\n";
     for (const std::string& id : spine_) opf += "<itemref idref=\"" + id + "\"/>\n";
     return opf + "</spine>\n</package>\n";
   }
@@ -303,8 +384,13 @@ class EpubExporter {
   std::map<std::string, std::string> pictures_;
   PictureNames names_;
   Sha256 content_;
+  std::string uuid_;  // set once the content is all hashed
+  std::map<int, int> play_order_;
+  std::string description_;
   bool has_pictures_ = false;
 };
+
+constexpr int64_t kLastSecondOf9999 = 253402300799;
 
 // When the issue was last changed: SOURCE_DATE_EPOCH when it is set (as
 // reproducible builds set it), else the newest time of the files of the
@@ -320,15 +406,17 @@ bool ModifiedTime(const std::string& dir, int64_t& seconds) {
       return false;
     }
     seconds = std::stoll(text);
+    // A date the book can state: years 1970 to 9999.
+    if (seconds > kLastSecondOf9999) {
+      Say("SOURCE_DATE_EPOCH is " + platform::Quoted(text) +
+          ", after the end of the year 9999 (at most " + std::to_string(kLastSecondOf9999) + ")");
+      return false;
+    }
     return true;
   }
   seconds = 315532800;
   bool any = false;
-  std::vector<IssueFile> files = IssueArticles();
-  for (const IssueFile& picture : IssuePictures()) files.push_back(picture);
-  std::set<std::string> seen;
-  for (const IssueFile& file : files) {
-    if (!seen.insert(file.dos_path).second) continue;
+  for (const IssueFile& file : IssueFiles()) {
     IssueFileOpen open = OpenIssueFile(dir, file.dos_path);
     struct stat info {};
     if (!open.fd || fstat(open.fd.get(), &info) != 0) continue;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <set>
 
 #include "common/entry_article.h"
 #include "platform/codepage.h"
@@ -113,6 +114,16 @@ std::vector<IssueFile> IssuePictures() {
     if (!picture.Empty()) pictures.push_back({std::string(picture.View()), article.named_by});
   }
   return pictures;
+}
+
+std::vector<IssueFile> IssueFiles() {
+  std::vector<IssueFile> all = IssueArticles(), files;
+  for (IssueFile& picture : IssuePictures()) all.push_back(std::move(picture));
+  std::set<std::string> seen;
+  for (IssueFile& file : all) {
+    if (seen.insert(file.dos_path).second) files.push_back(std::move(file));
+  }
+  return files;
 }
 
 IssueFileOpen OpenIssueFile(const std::string& dir, const std::string& dos_path) {

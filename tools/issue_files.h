@@ -22,6 +22,8 @@ std::vector<IssueFile> IssueArticles();
 // Every picture the reader can show: title pictures, picture entries and
 // the series, and the pictures of articles.
 std::vector<IssueFile> IssuePictures();
+// Both, articles first, each file once (named by the first that names it).
+std::vector<IssueFile> IssueFiles();
 
 // The file a DOS path names inside dir, opened as the reader opens it:
 // found without regard to case, beneath dir (a link out of it is never

@@ -1,5 +1,6 @@
 #include "issue_markup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -8,6 +9,7 @@
 #include "command.h"
 #include "common/entry_article.h"
 #include "file_bytes.h"
+#include "frontends/article_model.h"
 #include "issue_files.h"
 #include "picture_file.h"
 #include "platform/codepage.h"
@@ -50,26 +52,126 @@ void AddShown(const std::vector<MenuNode>& nodes, std::vector<int>& order) {
 // An article's lines as the reader reads them: its first 32,767, each as
 // far as the reader's 255-byte line goes, from as much of the file as the
 // reader reads (cut tells that there is more), whatever the file's size.
-bool ReadArticle(int fd, std::string& text, bool& cut) {
-  StoredLines lines(
+bool ReadArticle(int fd, std::vector<std::string>& lines, bool& cut) {
+  StoredLines stored(
       [](const StoredLine& line, void* context) {
         if (line.number > kMaxArticleLines) return false;
-        auto& out = *static_cast<std::string*>(context);
-        out += platform::CodePageToUtf8(ShownLine(line.bytes.substr(0, kReaderLineBytes)));
-        out += '\n';
+        static_cast<std::vector<std::string>*>(context)->push_back(
+            ShownLine(line.bytes.substr(0, kReaderLineBytes)));
         return true;
       },
-      &text);
+      &lines);
   if (!ReadBounded(
-          fd, platform::kMaxTextBytes, [&](std::string_view piece) { return lines.Feed(piece); },
+          fd, platform::kMaxTextBytes, [&](std::string_view piece) { return stored.Feed(piece); },
           cut)) {
     return false;
   }
-  lines.Finish();
+  stored.Finish();
   return true;
 }
 
+// Code-page text as the text of markup.
+void AppendShown(std::string& out, std::string_view bytes) {
+  AppendEscaped(out, platform::CodePageToUtf8(bytes));
+}
+
+// A block's lines, each ended by `end` but the last; what a line is
+// indented beyond the block's least stays, as no-break spaces where
+// markup would fold it (nbsp).
+void AppendLines(std::string& out, const platform::ArticleBlock& block, const char* end,
+                 bool nbsp) {
+  bool first = true;
+  for (std::string_view line : platform::BlockLines(block)) {
+    if (!first) out += end;
+    first = false;
+    size_t indent = line.find_first_not_of(std::string_view(" \0", 2));
+    if (indent == std::string_view::npos) indent = line.size();
+    for (size_t i = 0; i < indent; ++i) out += nbsp ? "\xC2\xA0" : " ";
+    AppendShown(out, line.substr(indent));
+  }
+}
+
+// What kind of list an item's marker starts: bullets, numbers, small or
+// capital letters; items of one kind in a row are one list.
+char ListKind(const std::string& marker) {
+  unsigned char first = static_cast<unsigned char>(marker[0]);
+  if (first >= '0' && first <= '9') return '1';
+  if (first >= 'a' && first <= 'z') return 'a';
+  if (first >= 'A' && first <= 'Z') return 'A';
+  return '-';
+}
+
+// An ordered item's own number, so that a list that skips or starts late
+// keeps the author's numbers: "3." is 3, "c)" is 3.
+int ItemNumber(const std::string& marker) {
+  char kind = ListKind(marker);
+  if (kind == 'a' || kind == 'A') return marker[0] - kind + 1;
+  int number = 0;
+  for (char c : marker) {
+    if (c < '0' || c > '9') break;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+void AppendList(std::string& out, const std::vector<platform::ArticleBlock>& blocks, size_t& b) {
+  char kind = ListKind(blocks[b].marker);
+  const char* tag = kind == '-' ? "ul" : "ol";
+  out += std::string("<") + tag;
+  if (kind == 'a' || kind == 'A') out += std::string(" type=\"") + kind + "\"";
+  out += ">\n";
+  for (; b < blocks.size() && blocks[b].kind == platform::ArticleBlockKind::kListItem &&
+         ListKind(blocks[b].marker) == kind;
+       ++b) {
+    out += "<li";
+    if (kind != '-') out += " value=\"" + std::to_string(ItemNumber(blocks[b].marker)) + "\"";
+    out += ">";
+    AppendShown(out, blocks[b].text);
+    out += "</li>\n";
+  }
+  out += std::string("</") + tag + ">\n";
+  --b;
+}
+
 }  // namespace
+
+void AppendArticle(std::string& out, const std::vector<std::string>& lines) {
+  std::vector<std::string_view> views(lines.begin(), lines.end());
+  platform::ArticleModel model = platform::BuildArticleModel(views);
+  const std::vector<platform::ArticleBlock>& blocks = model.blocks;
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    const platform::ArticleBlock& block = blocks[b];
+    const char* centred = block.centred ? " class=\"centred\"" : "";
+    switch (block.kind) {
+      case platform::ArticleBlockKind::kHeading:
+        out += std::string("<h2") + centred + ">";
+        AppendLines(out, block, "<br/>\n", true);
+        out += "</h2>\n";
+        break;
+      case platform::ArticleBlockKind::kParagraph:
+        out += "<p>";
+        AppendShown(out, block.text);
+        out += "</p>\n";
+        break;
+      case platform::ArticleBlockKind::kLineGroup:
+        out += block.centred ? "<p class=\"lines centred\">" : "<p class=\"lines\">";
+        AppendLines(out, block, "<br/>\n", true);
+        out += "</p>\n";
+        break;
+      case platform::ArticleBlockKind::kListItem:
+        AppendList(out, blocks, b);
+        break;
+      case platform::ArticleBlockKind::kRule:
+        out += "<hr/>\n";
+        break;
+      case platform::ArticleBlockKind::kPreformatted:
+        out += "<pre tabindex=\"0\">";
+        AppendLines(out, block, "\n", false);
+        out += "</pre>\n";
+        break;
+    }
+  }
+}
 
 std::string EscapeMarkup(std::string_view text) {
   std::string out;
@@ -163,31 +265,36 @@ void WarnLeftOut(const std::string& dos_path, const std::string& why) {
   Warn(platform::ShownName(dos_path) + ": left out: " + why);
 }
 
-bool LoadArticleText(const std::string& dir, const std::string& dos_path, std::string& text) {
-  text.clear();
-  IssueFileOpen open = OpenIssueFile(dir, dos_path);
-  bool cut = false;
-  if (open.fd && ReadArticle(open.fd.get(), text, cut)) {
-    if (cut) {
-      Warn(platform::ShownName(dos_path) + ": larger than " +
-           std::to_string(platform::kMaxTextBytes >> 20) +
-           " MiB: exported as far as that, as the reader reads it");
-    }
-    return true;
+void WarnUnopenable(const std::string& dir) {
+  for (const IssueFile& file : IssueFiles()) {
+    IssueFileOpen open = OpenIssueFile(dir, file.dos_path);
+    if (!open.fd) WarnLeftOut(file.dos_path + " (" + file.named_by + ")", open.problem);
   }
-  if (open.fd) open.problem = "read error";
-  if (open.problem != "missing") WarnLeftOut(dos_path, open.problem);
-  text.clear();
-  return false;
+}
+
+bool LoadArticleLines(const std::string& dir, const std::string& dos_path,
+                      std::vector<std::string>& lines) {
+  lines.clear();
+  IssueFileOpen open = OpenIssueFile(dir, dos_path);
+  if (!open.fd) return false;
+  bool cut = false;
+  if (!ReadArticle(open.fd.get(), lines, cut)) {
+    WarnLeftOut(dos_path, "read error");
+    lines.clear();
+    return false;
+  }
+  if (cut) {
+    Warn(platform::ShownName(dos_path) + ": larger than " +
+         std::to_string(platform::kMaxTextBytes >> 20) +
+         " MiB: exported as far as that, as the reader reads it");
+  }
+  return true;
 }
 
 bool LoadPicturePng(const std::string& dir, const std::string& dos_path, std::string& png) {
   png.clear();
   IssueFileOpen open = OpenIssueFile(dir, dos_path);
-  if (!open.fd) {
-    WarnLeftOut(dos_path, open.problem);
-    return false;
-  }
+  if (!open.fd) return false;
   auto picture = std::make_unique<PcxPicture>();
   std::string header, message;
   bool too_short = false;
@@ -223,31 +330,104 @@ std::string ReaderLink(int index) {
   return "read/index.html#entry=" + std::to_string(index);
 }
 
-void AppendEntryBody(std::string& out, int index, const std::string* text,
+namespace {
+
+// "B.r.u.m.o." and "Brumo" are one name: only its letters count, in
+// either case.
+bool SameName(std::string_view a, std::string_view b) {
+  auto key = [](std::string_view name) {
+    std::string letters;
+    for (char c : name) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      bool ascii = (c & 0x80) == 0;
+      if (!ascii || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) letters += c;
+    }
+    return letters;
+  };
+  return key(a) == key(b);
+}
+
+}  // namespace
+
+std::vector<std::string> IssueAuthors() {
+  std::vector<std::string> authors;
+  for (int index : ReadingOrder(MenuTree())) {
+    std::string title = EntryTitle(index), author;
+    size_t at;
+    if ((at = title.find(" : ")) != std::string::npos) {
+      author = title.substr(0, at);
+    } else if ((at = title.rfind(" - ")) != std::string::npos) {
+      author = title.substr(at + 3);
+    } else if ((at = title.rfind(" by ")) != std::string::npos) {
+      author = title.substr(at + 4);
+    }
+    size_t begin = author.find_first_not_of(' '), end = author.find_last_not_of(' ');
+    if (begin == std::string::npos) continue;
+    author = author.substr(begin, end - begin + 1);
+    if (std::find_if(authors.begin(), authors.end(), [&](const std::string& known) {
+          return SameName(known, author);
+        }) == authors.end()) {
+      authors.push_back(author);
+    }
+  }
+  return authors;
+}
+
+std::string IssuePublisher() {
+  return std::string("A ") + kIssueTitle + " szerkeszt\xC5\x91s\xC3\xA9ge";
+}
+
+std::string FirstSentence(const std::vector<std::string>& lines) {
+  std::vector<std::string_view> views(lines.begin(), lines.end());
+  for (const platform::ArticleBlock& block : platform::BuildArticleModel(views).blocks) {
+    if (block.kind != platform::ArticleBlockKind::kParagraph) continue;
+    std::string text = platform::CodePageToUtf8(block.text);
+    // A sentence ends at . ! or ? before a blank and a capital: "a Kvarn
+    // Ultra X. lemezén" goes on.
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+      if ((text[i] == '.' || text[i] == '!' || text[i] == '?') && text[i + 1] == ' ') {
+        size_t next = i + 2;
+        char32_t ch = platform::NextUtf8(text, next);
+        bool capital = (ch >= 'A' && ch <= 'Z') || (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) ||
+                       ch == 0x150 || ch == 0x170;
+        if (capital) return text.substr(0, i + 1);
+      }
+    }
+    return text;
+  }
+  return "";
+}
+
+std::string TitlePictureAlt(size_t number) {
+  std::string alt = std::string(kIssueTitle) + " \xE2\x80\x93 ";
+  if (number > 0) alt += std::to_string(number + 1) + ". ";
+  return alt + "c\xC3\xADmk\xC3\xA9p";
+}
+
+void AppendPicture(std::string& out, const PictureMarkup& picture) {
+  if (picture.src.empty()) {
+    out += "<p class=\"missing\">(Hi\xC3\xA1nyzik a k\xC3\xA9p: " + EscapeMarkup(picture.alt) +
+           ")</p>\n";
+  } else {
+    out += "<p class=\"picture\"><img src=\"" + EscapeMarkup(picture.src) + "\" alt=\"" +
+           EscapeMarkup(picture.alt) + "\" width=\"640\" height=\"400\"/></p>\n";
+  }
+}
+
+void AppendEntryBody(std::string& out, int index, const std::vector<std::string>* lines,
                      const std::vector<PictureMarkup>& pictures) {
   out += "<h1>";
   AppendEscaped(out, EntryTitle(index));
   out += "</h1>\n";
   EntryFiles files = FilesOf(index);
   if (!files.article.empty()) {
-    if (text) {
-      // Focusable, so that a line wider than the screen can be scrolled
-      // to from the keyboard as well.
-      out += "<pre class=\"article\" tabindex=\"0\">";
-      AppendEscaped(out, *text);
-      out += "</pre>\n";
+    if (lines) {
+      AppendArticle(out, *lines);
     } else {
       out += "<p class=\"missing\">(Hi\xC3\xA1nyzik: " + EscapeMarkup(files.article) + ")</p>\n";
     }
   }
-  for (const PictureMarkup& picture : pictures) {
-    if (picture.src.empty()) {
-      out += "<p class=\"missing\">(Hi\xC3\xA1nyzik: " + EscapeMarkup(picture.dos_path) + ")</p>\n";
-    } else {
-      out += "<p class=\"picture\"><img src=\"" + EscapeMarkup(picture.src) + "\" alt=\"" +
-             EscapeMarkup(picture.alt) + "\" width=\"640\" height=\"400\"/></p>\n";
-    }
-  }
+  for (const PictureMarkup& picture : pictures) AppendPicture(out, picture);
 }
 
 }  // namespace tool

@@ -60,15 +60,22 @@ std::string PictureAlt(int index, size_t picture, size_t pictures);
 // export, and why (a link out of the folder, a FIFO, a read error ...).
 void WarnLeftOut(const std::string& dos_path, const std::string& why);
 
-// An article file of the issue, opened as the reader opens it, as UTF-8
-// lines each ended by LF: its first 32,767 lines, each as far as the
-// reader's 255-byte line goes, whatever the file's size. False when it is
-// not there or cannot be taken (with a warning for the latter).
-bool LoadArticleText(const std::string& dir, const std::string& dos_path, std::string& text);
+// A line on standard error, as `check` names them (path and who names it),
+// for each file of the issue that the reader could not open: missing, a
+// link out of the folder, a FIFO ... Each export says this once, first;
+// the loaders below then pass over such a file without a word.
+void WarnUnopenable(const std::string& dir);
+
+// An article file of the issue, opened as the reader opens it, as the
+// lines it shows, in code-page bytes: its first 32,767 lines, each as far
+// as the reader's 255-byte line goes, whatever the file's size. False when
+// it cannot be opened or read (with a warning for a read error).
+bool LoadArticleLines(const std::string& dir, const std::string& dos_path,
+                      std::vector<std::string>& lines);
 
 // A picture of the issue decoded as the reader decodes it, as a 320x200
-// palette PNG. False, with a warning, when it is missing, cannot be taken
-// or has no picture in it.
+// palette PNG. False when it cannot be opened, or (with a warning) has no
+// picture in it.
 bool LoadPicturePng(const std::string& dir, const std::string& dos_path, std::string& png);
 
 // Names for the PNGs of the pictures, "GFX\HOBBIT.PCX" -> "gfx/HOBBIT.png":
@@ -97,12 +104,37 @@ struct PictureMarkup {
 // "../index.html#tartalom" the table of contents.
 std::string ReaderLink(int index);
 
+// The text of a title picture, numbered from 0 in the order the issue's
+// title pictures are drawn from: the cover (the first), then the others.
+std::string TitlePictureAlt(size_t number);
+
+// Who the issue's menus name as the makers of what they lead to, in the
+// order they first name them: "Korvenil : Aréna" names Korvenil, "Keeper
+// 3. - Velund" Velund, "Szögedi bótismertető by Dromli" Dromli.
+std::vector<std::string> IssueAuthors();
+// Whose issue it is: its editors.
+std::string IssuePublisher();
+// The first sentence of the first paragraph of an article (code-page
+// lines), as UTF-8; "" when it has no paragraph.
+std::string FirstSentence(const std::vector<std::string>& lines);
+
+// An article's lines as markup (the same for HTML and XHTML), by the
+// article model: headings as <h2>, paragraphs as <p>, line groups as <p>
+// with <br/>, list items in <ul> or <ol>, rules as <hr/>, and pre-formatted
+// blocks as <pre>, focusable so that a line wider than the screen can be
+// scrolled to from the keyboard as well.
+void AppendArticle(std::string& out, const std::vector<std::string>& lines);
+
 // An entry's page body, the same in both exports, appended to out (a page
 // being built, so that a long article is held once more at most): its
-// title as the level-1 heading, the article's lines pre-formatted (so
-// drawings made of characters keep their shape; nullptr when the article
-// is missing), then its pictures, or a note for each one that is missing.
-void AppendEntryBody(std::string& out, int index, const std::string* text,
+// title as the level-1 heading, the article's blocks (nullptr when the
+// article is missing), then its pictures, or a note for each one that is
+// missing.
+void AppendEntryBody(std::string& out, int index, const std::vector<std::string>* lines,
                      const std::vector<PictureMarkup>& pictures);
+
+// A picture's markup: a paragraph holding the image, or the note that it
+// is missing.
+void AppendPicture(std::string& out, const PictureMarkup& picture);
 
 }  // namespace tool

@@ -37,7 +37,6 @@ struct Picture {
   void Set(int x, int y, uint8_t index) {
     if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) pixels[y * kWidth + x] = index;
   }
-  uint8_t Get(int x, int y) const { return pixels[y * kWidth + x]; }
 };
 
 // A small deterministic generator, so the sample issue is the same on

@@ -585,6 +585,29 @@ int32_t LineAtOffset(const ArticleBlock& block, size_t offset) {
   return block.first_line + std::max(index, 0);
 }
 
+std::vector<std::string_view> BlockLines(const ArticleBlock& block) {
+  bool flowing =
+      block.kind == ArticleBlockKind::kParagraph || block.kind == ArticleBlockKind::kListItem;
+  char joint = flowing ? ' ' : '\n';
+  std::string_view text = block.text;
+  std::vector<std::string_view> lines;
+  for (size_t k = 0; k < block.line_starts.size(); ++k) {
+    size_t start = std::min<size_t>(block.line_starts[k], text.size());
+    size_t end = text.size();
+    if (k + 1 < block.line_starts.size()) {
+      end = std::max(start, std::min<size_t>(block.line_starts[k + 1], text.size()));
+    }
+    std::string_view line = text.substr(start, end - start);
+    // A line's own characters never end in a blank; a hyphen joins with
+    // nothing.
+    if (k + 1 < block.line_starts.size() && !line.empty() && line.back() == joint) {
+      line.remove_suffix(1);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 bool IsOrderedMarker(std::string_view marker) {
   return !marker.empty() && !IsBullet(static_cast<uint8_t>(marker[0]));
 }

@@ -90,7 +90,7 @@ BeneathFd ByKernel(int root, std::string_view path, int flags, mode_t mode, bool
   do {
     fd = syscall(SYS_openat2, root, name.c_str(), &how, sizeof how);
   } while (fd < 0 &&
-           ((errno == EINTR && !internal::QuitRequested()) || (errno == EAGAIN && ++races < 8)));
+           ((errno == EINTR && !internal::QuitPending()) || (errno == EAGAIN && ++races < 8)));
   refused = fd < 0 && (errno == ENOSYS || errno == EPERM || errno == E2BIG || errno == EAGAIN);
   if (refused && errno == ENOSYS) kernel_refused = true;
   return Checked(static_cast<int>(fd), want_dir);

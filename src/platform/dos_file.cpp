@@ -15,6 +15,7 @@
 #include "platform/beneath.h"
 #include "platform/dos_path.h"
 #include "platform/new_file.h"
+#include "retried.h"
 
 namespace platform {
 
@@ -26,17 +27,6 @@ struct DosNewFile {
 namespace {
 
 uint16_t io_result = 0;
-
-// A save's system calls are started again when a signal cuts them short
-// (the quit that the signal asks for waits for the save's end).
-template <typename Call>
-int Retried(Call call) {
-  int result;
-  do {
-    result = call();
-  } while (result < 0 && errno == EINTR);
-  return result;
-}
 
 // Gives the handle back: a new file not installed is gone with it.
 void DropHandle(DosFile& file) {

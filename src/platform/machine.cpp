@@ -153,6 +153,7 @@ void StartMachine(const MachineOptions& machine_options, std::unique_ptr<Fronten
   internal::ResetRandom(options.seed.value_or(0));
   internal::ResetFiles();
   internal::ResetPrinter();
+  internal::ResetDocument();
   internal::ResetPresent();
   InstallSignalHandlers();
 }
@@ -261,7 +262,7 @@ bool Quitting() {
   return quitting;
 }
 
-bool QuitRequested() {
+bool QuitPending() {
   return quit_requested != 0 && !quitting;
 }
 

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <set>
 
+#include "retried.h"
+
 namespace platform {
 namespace {
 
@@ -62,18 +64,6 @@ long LeftByPid(const std::string& name) {
     if (c < '0' || c > '9') return -1;
   }
   return std::stol(pid);
-}
-
-// A save's system calls are started again when a signal cuts them short:
-// the save is what the quit is waiting for, and giving up on EINTR would
-// end the run with the old bytes.
-template <typename Call>
-int Retried(Call call) {
-  int result;
-  do {
-    result = call();
-  } while (result < 0 && errno == EINTR);
-  return result;
 }
 
 bool Running(long pid) {

@@ -49,6 +49,7 @@ DisplayState CurrentDisplay() {
   display.dac = DacPalette();
   // The platform's own look at the clock: not the program watching time.
   display.frame = internal::FrameOf(internal::NowNs());
+  display.document = internal::DocumentShown();
   return display;
 }
 
@@ -65,6 +66,9 @@ uint64_t BlinkPeriodFrames(const DisplayState& display) {
 }
 
 bool SameFrame(const DisplayState& a, const DisplayState& b) {
+  if (a.document.serial != b.document.serial || a.document.top_line != b.document.top_line) {
+    return false;
+  }
   if (a.graphics != b.graphics || a.pointer_visible != b.pointer_visible ||
       a.pointer_x != b.pointer_x || a.pointer_y != b.pointer_y) {
     return false;

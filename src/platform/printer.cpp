@@ -130,7 +130,7 @@ void WaitForCommand(bool bounded) {
   for (;;) {
     pid_t done = waitpid(printer_pid, nullptr, bounded ? WNOHANG : 0);
     if (done == printer_pid || (done < 0 && errno != EINTR)) return;
-    if (done < 0 && internal::QuitRequested()) bounded = true;
+    if (done < 0 && internal::QuitPending()) bounded = true;
     if (bounded) {
       if (MonotonicMs() - start_ms >= kQuitWaitMs) return;
       poll(nullptr, 0, 10);

@@ -56,8 +56,7 @@ TEST(ExportInBrowser, IndexLeadsToSubmenuAndArticle) {
   ASSERT_FALSE(article.empty()) << menu;
 
   std::string page = BrowserDom(dir, article);
-  EXPECT_NE(page.find("A Keeper egy kis csoport lapja"), std::string::npos) << page;
-  EXPECT_NE(page.find("<pre class=\"article\""), std::string::npos);
+  EXPECT_NE(page.find("<p>A Keeper egy kis csoport lapja"), std::string::npos) << page;
   EXPECT_NE(page.find("href=\"" + submenu + "\""), std::string::npos) << "no way back";
 }
 

@@ -119,7 +119,7 @@ TEST(HostileIssue, NothingOutsideIsReadNothingHangsMemoryStaysBounded) {
   test::RunResult exported =
       test::RunProgram({"timeout", "60", test::ToolBinary(), "export", made.issue, web});
   EXPECT_EQ(exported.exit_code, 0) << exported.err;
-  EXPECT_NE(exported.err.find("DAT\\BEVEZET.DAT: left out: a link out"), std::string::npos)
+  EXPECT_NE(exported.err.find("DAT\\BEVEZET.DAT (Begin): left out: a link out"), std::string::npos)
       << exported.err;
 
   // The marker: never on a screen, in a printout or an export.

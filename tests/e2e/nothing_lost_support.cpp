@@ -169,6 +169,12 @@ std::vector<std::string> Strace(const std::vector<std::string>& options) {
   return argv;
 }
 
+bool CanTrace() {
+  static const bool traces =
+      fs::exists(kStrace) && test::RunProgram({kStrace, "-o", "/dev/null", "true"}).exit_code == 0;
+  return traces;
+}
+
 std::string Slot(uint8_t entry, uint32_t top_line) {
   std::string slot(1, static_cast<char>(entry));
   for (int shift = 0; shift < 32; shift += 8) slot += static_cast<char>(top_line >> shift);

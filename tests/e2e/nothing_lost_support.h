@@ -68,6 +68,9 @@ constexpr const char* kStrace = "/usr/bin/strace";
 // cannot work under ptrace), ready for the program's own argv.
 std::vector<std::string> Strace(const std::vector<std::string>& options);
 
+// Whether strace is there and may trace a program here (ptrace allowed).
+bool CanTrace();
+
 // One bookmark slot as the file holds it, and ten slots from the first ones
 // given, the rest empty.
 std::string Slot(uint8_t entry, uint32_t top_line);

@@ -104,7 +104,7 @@ TEST(OutsideText, AFuzzedCommandLinePrintsNoRawControl) {
   const std::vector<std::string> tool_commands = {"check",   "pack",    "unpack",  "pcx2png",
                                                   "png2pcx", "prn2txt", "nothing", ""};
   const std::string alphabet =
-      std::string("\x1b\x07\r\n\t\x7f\x01 ab-=/'\\.\xC3\xA9\xC3", 21) + "\xE2\x80\xAE\xE2\x80\x8F";
+      std::string("\x1b\x07\r\n\t\x7f\x01 ab-=/'\\.\xC3\xA9\xC3") + "\xE2\x80\xAE\xE2\x80\x8F";
   std::mt19937 random(20240229);
   auto text = [&](size_t most) {
     std::string out;

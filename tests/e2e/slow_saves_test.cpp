@@ -26,7 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using reliability::ChildSetup;
 using reliability::FifoDrain;
-using reliability::kStrace;
 using reliability::Reader;
 using reliability::Slot;
 using reliability::Slots;
@@ -83,7 +82,7 @@ std::string Named(const Step& step) {
 // A bookmark set, then the reader held in a dump into a FIFO: whatever
 // the save met, the file holds it by then, and a SIGKILL loses nothing.
 TEST(SlowSaves, ABookmarkIsOnTheDiskOnceSetWhateverEachStepOfItsSaveMeets) {
-  if (!fs::exists(kStrace)) GTEST_SKIP() << "needs strace (scripts/setup test)";
+  ZARA10_NEEDS(reliability::CanTrace(), "needs strace that may trace here (scripts/setup test)");
   for (const Step& step : kSteps) {
     for (const char* what : {"error=EINTR", "delay_enter=300000"}) {
       SCOPED_TRACE(Named(step) + " " + what);
@@ -104,7 +103,7 @@ TEST(SlowSaves, ABookmarkIsOnTheDiskOnceSetWhateverEachStepOfItsSaveMeets) {
 // A quit signal in the middle of the save of a bookmark just set: the save
 // ends first, then the reader, as that signal ends a program for a shell.
 TEST(SlowSaves, AQuitSignalInTheMiddleOfASaveLetsItFinish) {
-  if (!fs::exists(kStrace)) GTEST_SKIP() << "needs strace (scripts/setup test)";
+  ZARA10_NEEDS(reliability::CanTrace(), "needs strace that may trace here (scripts/setup test)");
   struct Case {
     int signal;
     int exit_code;
@@ -134,7 +133,7 @@ TEST(SlowSaves, AQuitSignalInTheMiddleOfASaveLetsItFinish) {
 // (a busy network disk): the second waits for the first, however long it
 // takes, and both bookmarks are kept.
 TEST(SlowSaves, TwoReadersWhoseSavesOverlapKeepBothBookmarks) {
-  if (!fs::exists(kStrace)) GTEST_SKIP() << "needs strace (scripts/setup test)";
+  ZARA10_NEEDS(reliability::CanTrace(), "needs strace that may trace here (scripts/setup test)");
   for (const Step& step : kSteps) {
     if (std::string(step.call) == "write") continue;  // a's dumps write too
     SCOPED_TRACE(Named(step));

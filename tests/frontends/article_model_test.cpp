@@ -271,43 +271,48 @@ TEST(ArticleModel, EmptyArticleHasNoBlocks) {
   EXPECT_TRUE(Build({"", "   "}).blocks.empty());
 }
 
-// The shown lines of an article file, as the viewer holds them.
-std::vector<std::string> ShownLines(const std::string& file) {
-  std::vector<std::string> lines;
-  tool::StoredLines stored(
-      [](const tool::StoredLine& line, void* context) {
-        static_cast<std::vector<std::string>*>(context)->push_back(
-            tool::ShownLine(line.bytes.substr(0, tool::kReaderLineBytes)).substr(0, 80));
-        return true;
-      },
-      &lines);
-  stored.Feed(file);
-  stored.Finish();
-  return lines;
-}
-
-void ExpectNothingLost(const fs::path& file) {
+void ExpectNothingLost(const fs::path& file, std::vector<std::string> (*split)(std::string_view)) {
   std::string bytes, error;
   ASSERT_TRUE(tool::ReadFileBytes(file.string(), bytes, error)) << error;
-  std::vector<std::string> shown = ShownLines(bytes);
+  std::vector<std::string> shown = split(bytes);
   std::vector<std::string_view> lines(shown.begin(), shown.end());
   EXPECT_EQ(article_check::WhatIsLost(lines, BuildArticleModel(lines)), "") << file;
+}
+
+// The model fuzz target's input: code-page lines, each ended by LF.
+std::vector<std::string> LinesAtLf(std::string_view bytes) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start <= bytes.size();) {
+    size_t end = std::min(bytes.find('\n', start), bytes.size());
+    lines.emplace_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 TEST(ArticleModel, KeepsEveryCharacterOfEverySampleArticle) {
   fs::path dat = fs::path(ZARA10_BUILD_DIR) / "sample-issue" / "DAT";
   int articles = 0;
   for (const auto& entry : fs::directory_iterator(dat)) {
-    ExpectNothingLost(entry.path());
+    ExpectNothingLost(entry.path(), tool::ViewerLines);
     ++articles;
   }
   EXPECT_GT(articles, 0) << dat;
 }
 
+// The article files of the loader's corpus, and the lines of the model's
+// own (fuzz/), with whatever inputs the fuzzers added to them.
 TEST(ArticleModel, KeepsEveryCharacterOfTheFuzzCorpus) {
-  fs::path corpus = fs::path(ZARA10_SOURCE_DIR) / "build-fuzz" / "fuzz" / "corpus" / "article";
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no fuzz build's corpus in " << corpus;
-  for (const auto& entry : fs::directory_iterator(corpus)) ExpectNothingLost(entry.path());
+  fs::path corpora = fs::path(ZARA10_SOURCE_DIR) / "build-fuzz" / "fuzz" / "corpus";
+  if (!fs::is_directory(corpora / "article_model")) {
+    GTEST_SKIP() << "no fuzz build's corpus in " << corpora;
+  }
+  for (const auto& entry : fs::directory_iterator(corpora / "article")) {
+    ExpectNothingLost(entry.path(), tool::ViewerLines);
+  }
+  for (const auto& entry : fs::directory_iterator(corpora / "article_model")) {
+    ExpectNothingLost(entry.path(), LinesAtLf);
+  }
 }
 
 }  // namespace

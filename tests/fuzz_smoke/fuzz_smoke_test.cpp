@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every target fuzz/ builds; the fuzz build's own list must match it.
-const char* const kTargets[] = {"settings", "bookmarks", "article", "script",
-                                "pack",     "pcx",       "markup",  "term_input"};
+const char* const kTargets[] = {"settings", "bookmarks", "article",    "script",       "pack",
+                                "pcx",      "markup",    "term_input", "article_model"};
 
 fs::path FuzzBuild() {
   const char* chosen = std::getenv("ZARA10_FUZZ_BUILD");

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "frontends/null_frontend.h"
 #include "mouse/mouse.h"
 #include "picture/pcx_fixture.h"
 #include "picture/picture.h"
@@ -12,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "support/harness.h"
+#include "support/null_frontend.h"
 
 namespace {
 

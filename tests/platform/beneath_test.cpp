@@ -9,11 +9,26 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 
 #include "platform/beneath.h"
 #include "support/harness.h"
+
+namespace platform {
+
+const char* WayName(BeneathWay way) {
+  return way == BeneathWay::Kernel ? "Kernel" : "Walk";
+}
+
+// The way by its name in test listings, not as a raw byte.
+void PrintTo(BeneathWay way, std::ostream* out) {
+  *out << WayName(way);
+}
+
+}  // namespace platform
 
 namespace {
 
@@ -124,9 +139,7 @@ TEST_P(Beneath, FoldersToo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Beneath, testing::Values(BeneathWay::Kernel, BeneathWay::Walk),
-                         [](const auto& info) {
-                           return info.param == BeneathWay::Kernel ? "Kernel" : "Walk";
-                         });
+                         [](const auto& info) { return platform::WayName(info.param); });
 
 TEST(LinkOut, NamesTheLinkThatLeavesAndWhereItPoints) {
   Folder folder;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "frontends/null_frontend.h"
 #include "platform/machine.h"
+#include "support/null_frontend.h"
 
 namespace test {
 

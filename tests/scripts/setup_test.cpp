@@ -94,18 +94,24 @@ class FakeSetup {
     bin_.Write("missing", "");
     std::string lock = ReadFile(std::string(ZARA10_SOURCE_DIR) + "/tests/web/package-lock.json");
     web_.Write("package-lock.json", lock);
-    std::smatch pinned;
-    std::regex axe("\"node_modules/axe-core\": \\{\\s*\"version\": \"([^\"]+)\"");
-    EXPECT_TRUE(std::regex_search(lock, pinned, axe));
-    axe_version_ = pinned[1];
-    InstallAxe(axe_version_);
+    // Every npm package the browser tests load, as the lock pins it.
+    for (const char* package : {"axe-core", "@daisy/ace"}) {
+      std::smatch pinned;
+      std::regex version("\"node_modules/" + std::string(package) +
+                         "\": \\{\\s*\"version\": \"([^\"]+)\"");
+      EXPECT_TRUE(std::regex_search(lock, pinned, version)) << package;
+      Install(package, pinned[1]);
+      if (package == std::string("axe-core")) axe_version_ = pinned[1];
+    }
   }
 
   void Missing(const std::string& package) { bin_.Write("missing", package + "\n"); }
   void NoLocale() { bin_.Write("no-locale", ""); }
-  void InstallAxe(const std::string& version) {
-    web_.Write("node_modules/axe-core/package.json", "{\n  \"version\": \"" + version + "\"\n}\n");
+  void Install(const std::string& package, const std::string& version) {
+    web_.Write("node_modules/" + package + "/package.json",
+               "{\n  \"version\": \"" + version + "\"\n}\n");
   }
+  void InstallAxe(const std::string& version) { Install("axe-core", version); }
   const std::string& axe_version() const { return axe_version_; }
   std::string web() const { return web_.path(); }
   std::string Calls() const { return bin_.Read("calls"); }
@@ -163,6 +169,14 @@ TEST(Setup, InstallsWhatIsMissingAndOnlyThat) {
   run.NoLocale();
   EXPECT_EQ(run.Run("run").exit_code, 0);
   EXPECT_EQ(run.Calls(), "");
+  // Ace not as pinned: the same install, with no script of any package run
+  // (none downloads a browser of its own).
+  FakeSetup ace;
+  ace.Install("@daisy/ace", "0.0.1");
+  EXPECT_EQ(ace.Run("test").exit_code, 0);
+  EXPECT_NE(ace.Calls().find("npm ci --prefix " + ace.web() + " --ignore-scripts "),
+            std::string::npos)
+      << ace.Calls();
 }
 
 // A build folder that scripts/run configures for the first time does not

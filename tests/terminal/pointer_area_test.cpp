@@ -8,22 +8,16 @@
 namespace platform::terminal {
 namespace {
 
-struct Report {
-  int column, row;
-  uint8_t buttons;
-};
-
 // What the program sees of a run of reports, as "column,row,buttons" or "-"
 // for a report it does not see.
-std::string Seen(const std::vector<Report>& reports, const GridArea& area = {}) {
+std::string Seen(const std::vector<GridPointer>& reports, const GridArea& area = {}) {
   PointerArea pointer;
   std::string out;
-  for (const Report& report : reports) {
-    int column = 0, row = 0;
-    uint8_t buttons = 0;
+  for (const GridPointer& report : reports) {
     if (!out.empty()) out += ' ';
-    if (pointer.Take(report.column, report.row, report.buttons, area, column, row, buttons)) {
-      out += std::to_string(column) + "," + std::to_string(row) + "," + std::to_string(buttons);
+    if (std::optional<GridPointer> seen = pointer.Take(report, area)) {
+      out += std::to_string(seen->column) + "," + std::to_string(seen->row) + "," +
+             std::to_string(seen->buttons);
     } else {
       out += "-";
     }

@@ -98,7 +98,7 @@ TEST(CheckTool, NamesLinksOutSpecialFilesAndHardLinks) {
 
   test::RunResult exported = test::RunTool({"export", issue, scratch / "web"});
   EXPECT_EQ(exported.exit_code, 0) << exported.err;
-  EXPECT_NE(exported.err.find("DAT\\BEVEZET.DAT: left out: a link out of the issue folder"),
+  EXPECT_NE(exported.err.find("DAT\\BEVEZET.DAT (Begin): left out: a link out of the issue folder"),
             std::string::npos)
       << exported.err;
   for (const auto& file : std::filesystem::recursive_directory_iterator(scratch / "web")) {

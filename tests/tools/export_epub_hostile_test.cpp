@@ -22,7 +22,7 @@ TEST(ExportEpub, AHostileFolderGivesAValidBookWithNothingFromOutside) {
   test::RunResult exported =
       test::RunProgram({"timeout", "60", test::ToolBinary(), "export", "--epub", made.issue, book});
   ASSERT_EQ(exported.exit_code, 0) << exported.err;
-  EXPECT_NE(exported.err.find("DAT\\BEVEZET.DAT: left out: a link out"), std::string::npos)
+  EXPECT_NE(exported.err.find("DAT\\BEVEZET.DAT (Begin): left out: a link out"), std::string::npos)
       << exported.err;
   EXPECT_EQ(exported.err.find(made.marker), std::string::npos);
   rusage usage{};

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -116,27 +117,99 @@ std::vector<std::pair<int, std::string>> EntryLinks(const std::string& page,
   return links;
 }
 
+// A link of the book's contents: the entry whose document it opens, its
+// text, and whether it is a submenu's title (which opens the first entry
+// beneath it).
+struct ContentsLink {
+  int entry;
+  std::string text;
+  bool submenu;
+  bool operator==(const ContentsLink&) const = default;
+};
+
+// The contents as a reader meets them going down each menu and into each
+// submenu as it comes.
+std::vector<ContentsLink> MenuLinks(int group) {
+  std::vector<ContentsLink> links;
+  for (int i = 1; i <= CatalogueScanned; ++i) {
+    const MenuEntry& entry = MenuCatalogue[i];
+    if (entry.Group != group) continue;
+    std::string title = Escaped(platform::CodePageToUtf8(entry.Title.View()));
+    if (ShowsAPage(entry.Kind)) links.push_back({i, title, false});
+    if (entry.Kind == KindGroup && MenuParent[TargetNumber(entry)] == group) {
+      std::vector<ContentsLink> beneath = MenuLinks(TargetNumber(entry));
+      if (beneath.empty()) continue;
+      links.push_back({beneath.front().entry, title, true});
+      links.insert(links.end(), beneath.begin(), beneath.end());
+    }
+  }
+  return links;
+}
+
 // The navigation lists every entry of the catalogue that shows something,
-// in menu order, with its title exactly as the catalogue has it; the HTML
-// index lists the same in the same order.
+// in menu order, with its title exactly as the catalogue has it, and every
+// submenu's title as a link to its first entry (no label without a
+// target); the HTML index lists the same entries in the same order.
 void ExpectContentsFollowTheMenus(const std::string& nav, const std::string& html_index) {
-  std::vector<int> expected;
-  MenuOrder(1, expected);
-  std::set<int> in_catalogue;
+  std::vector<ContentsLink> expected = MenuLinks(1);
+  std::set<int> listed, in_catalogue;
+  for (const ContentsLink& link : expected) listed.insert(link.entry);
   for (int i = 1; i <= CatalogueScanned; ++i) {
     if (MenuCatalogue[i].Group != 0 && ShowsAPage(MenuCatalogue[i].Kind)) in_catalogue.insert(i);
   }
-  EXPECT_EQ(std::set<int>(expected.begin(), expected.end()), in_catalogue);
+  EXPECT_EQ(listed, in_catalogue);
   auto toc = nav.substr(0, nav.find("epub:type=\"landmarks\""));
+  EXPECT_EQ(toc.find("<span"), std::string::npos) << "a label without a target";
   std::vector<std::pair<int, std::string>> links = EntryLinks(toc, "xhtml");
   ASSERT_EQ(links.size(), expected.size()) << toc;
+  std::vector<std::pair<int, std::string>> entries;
   for (size_t i = 0; i < links.size(); ++i) {
-    EXPECT_EQ(links[i].first, expected[i]) << "place " << i;
-    EXPECT_EQ(links[i].second,
-              Escaped(platform::CodePageToUtf8(MenuCatalogue[expected[i]].Title.View())));
+    EXPECT_EQ(links[i].first, expected[i].entry) << "place " << i;
+    EXPECT_EQ(links[i].second, expected[i].text) << "place " << i;
+    if (!expected[i].submenu) entries.push_back(links[i]);
   }
   std::vector<std::pair<int, std::string>> html = EntryLinks(html_index, "html");
-  EXPECT_EQ(html, links) << "the HTML index and the book's contents differ";
+  EXPECT_EQ(html, entries) << "the HTML index and the book's contents differ";
+}
+
+// The NCX beside the navigation document: in the manifest and named by the
+// spine, with the package's identifier, its points the navigation's links
+// in the same order, and one play order for each document, rising with
+// the spine.
+void ExpectNcxFollowsTheNavigation(const std::string& epub) {
+  std::string opf = Entry(epub, "EPUB/package.opf"), ncx = Entry(epub, "EPUB/toc.ncx");
+  EXPECT_NE(opf.find("<item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>"),
+            std::string::npos)
+      << opf;
+  EXPECT_NE(opf.find("<spine toc=\"ncx\">"), std::string::npos);
+  std::smatch uid;
+  ASSERT_TRUE(std::regex_search(opf, uid, std::regex("<dc:identifier id=\"uid\">([^<]+)<")));
+  EXPECT_NE(ncx.find("<meta name=\"dtb:uid\" content=\"" + uid[1].str() + "\"/>"),
+            std::string::npos);
+
+  std::string nav = Entry(epub, "EPUB/nav.xhtml");
+  std::vector<std::pair<std::string, std::string>> links, points;
+  std::regex link("<a href=\"([^\"]+)\">([^<]*)</a>");
+  std::string toc = nav.substr(0, nav.find("epub:type=\"landmarks\""));
+  for (auto it = std::sregex_iterator(toc.begin(), toc.end(), link); it != std::sregex_iterator();
+       ++it) {
+    links.emplace_back((*it)[1], (*it)[2]);
+  }
+  std::regex point(
+      "<navPoint id=\"[^\"]+\" playOrder=\"(\\d+)\">\n<navLabel><text>([^<]*)</text></navLabel>\n"
+      "<content src=\"([^\"]+)\"/>");
+  std::map<std::string, int> order_of;
+  int last = 0;
+  for (auto it = std::sregex_iterator(ncx.begin(), ncx.end(), point); it != std::sregex_iterator();
+       ++it) {
+    points.emplace_back((*it)[3], (*it)[2]);
+    int order = std::stoi((*it)[1]);
+    auto known = order_of.emplace((*it)[3], order).first;
+    EXPECT_EQ(known->second, order) << (*it)[3] << " has two play orders";
+    EXPECT_GE(order, last) << (*it)[3];
+    last = order;
+  }
+  EXPECT_EQ(points, links);
 }
 
 TEST(ExportEpub, TheSampleIsValidFollowsTheMenusAndIsReproducible) {
@@ -163,6 +236,7 @@ TEST(ExportEpub, TheSampleIsValidFollowsTheMenusAndIsReproducible) {
   ASSERT_EQ(html.exit_code, 0) << html.err;
   tool::LoadCatalogue();
   ExpectContentsFollowTheMenus(Entry(book, "EPUB/nav.xhtml"), work.Read("html/index.html"));
+  ExpectNcxFollowsTheNavigation(book);
 
   // The modification date: the newest file of the issue, or the one set.
   std::string opf = Entry(book, "EPUB/package.opf");
@@ -170,6 +244,20 @@ TEST(ExportEpub, TheSampleIsValidFollowsTheMenusAndIsReproducible) {
   EXPECT_NE(opf.find("properties=\"cover-image\""), std::string::npos) << opf;
   EXPECT_NE(opf.find("<meta property=\"schema:accessibilityHazard\">none</meta>"),
             std::string::npos);
+  // Who made it and what it is, as the issue says; the summary in the
+  // book's own language.
+  for (const char* credit :
+       {"<dc:creator>Korvenil</dc:creator>\n<dc:creator>Ned Vascory</dc:creator>",
+        "<dc:creator>Dromli</dc:creator>",
+        "<dc:publisher>A Kvarn Ultra X. szerkesztősége</dc:publisher>",
+        "<dc:description>Ez a lemez egy teljes lapszámot tartalmaz: "
+        "novellákat, képeket, vitákat, ismertetőket és persze egy csomó "
+        "marhaságot.</dc:description>",
+        "<meta property=\"schema:accessibilitySummary\">A cikkek"}) {
+    EXPECT_NE(opf.find(credit), std::string::npos) << credit << "\n" << opf;
+  }
+  EXPECT_EQ(opf.find("B.r.u.m.o."), std::string::npos) << "Brumo twice";
+  EXPECT_EQ(opf.find("xml:lang=\"en\""), std::string::npos);
   test::RunResult dated =
       test::RunProgram({"env", "SOURCE_DATE_EPOCH=1000000000", test::ToolBinary(), "export",
                         "--epub", kSampleIssue, work / "dated.epub"});
@@ -188,11 +276,23 @@ TEST(ExportEpub, TheSampleIsValidFollowsTheMenusAndIsReproducible) {
 
 TEST(ExportEpub, ABadSourceDateEpochOrBothWebAndEpubAreRefused) {
   test::ScratchDir work;
-  test::RunResult bad = test::RunProgram({"env", "SOURCE_DATE_EPOCH=yesterday", test::ToolBinary(),
-                                          "export", "--epub", kSampleIssue, work / "x.epub"});
-  EXPECT_EQ(bad.exit_code, 2);
-  EXPECT_NE(bad.err.find("SOURCE_DATE_EPOCH"), std::string::npos) << bad.err;
-  EXPECT_FALSE(work.Exists("x.epub"));
+  // Not a number, or past the last second a book's date can state.
+  for (const char* epoch : {"yesterday", "253402300800", "999999999999"}) {
+    test::RunResult bad =
+        test::RunProgram({"env", std::string("SOURCE_DATE_EPOCH=") + epoch, test::ToolBinary(),
+                          "export", "--epub", kSampleIssue, work / "x.epub"});
+    EXPECT_EQ(bad.exit_code, 2) << epoch;
+    EXPECT_NE(bad.err.find(std::string("SOURCE_DATE_EPOCH is '") + epoch), std::string::npos)
+        << bad.err;
+    EXPECT_FALSE(work.Exists("x.epub"));
+  }
+  test::RunResult last =
+      test::RunProgram({"env", "SOURCE_DATE_EPOCH=253402300799", test::ToolBinary(), "export",
+                        "--epub", kSampleIssue, work / "last.epub"});
+  ASSERT_EQ(last.exit_code, 0) << last.err;
+  EXPECT_NE(Entry(work / "last.epub", "EPUB/package.opf")
+                .find("<meta property=\"dcterms:modified\">9999-12-31T23:59:59Z</meta>"),
+            std::string::npos);
   test::RunResult both = test::RunTool({"export", "--epub", "--web", kSampleIssue, work / "y"});
   EXPECT_EQ(both.exit_code, 2);
   EXPECT_NE(both.err.find("usage: zara10-tool export"), std::string::npos) << both.err;
@@ -214,15 +314,44 @@ TEST(ExportEpub, WhatLeadsOutOfTheFolderStaysOut) {
   test::RunResult exported = test::RunProgram(
       {"timeout", "60", test::ToolBinary(), "export", "--epub", issue.string(), book});
   ASSERT_EQ(exported.exit_code, 0) << exported.err;
-  EXPECT_NE(exported.err.find("DAT\\HOBBIT.DAT: left out: a link out of the issue folder"),
-            std::string::npos)
+  EXPECT_NE(
+      exported.err.find(
+          "DAT\\HOBBIT.DAT (A hobbitokról - Tolvar): left out: a link out of the issue folder"),
+      std::string::npos)
       << exported.err;
-  EXPECT_NE(exported.err.find("GFX\\FEJ.PCX: left out: a FIFO"), std::string::npos) << exported.err;
+  EXPECT_NE(exported.err.find("GFX\\FEJ.PCX (Brumo : Fej): left out: a FIFO"), std::string::npos)
+      << exported.err;
   for (const std::string& name : Names(book)) {
     EXPECT_EQ(Entry(book, name).find("QQQQQQQQ"), std::string::npos) << name;
   }
   EXPECT_NE(Entry(book, "EPUB/entry67.xhtml").find("(Hi\xC3\xA1nyzik: DAT\\HOBBIT.DAT)"),
             std::string::npos);
+}
+
+// A missing article or picture is named, as check names it, by both
+// exports, and the book stays valid.
+TEST(ExportEpub, EveryMissingFileIsNamedAsCheckNamesIt) {
+  test::ScratchDir work;
+  fs::path issue = work / "issue";
+  fs::copy(kSampleIssue, issue, fs::copy_options::recursive);
+  fs::remove(issue / "DAT" / "CYBNOV.DAT");
+  fs::remove(issue / "GFX" / "LOG.PCX");
+  test::RunResult check = test::RunTool({"check", issue.string()});
+  std::string book = work / "book.epub";
+  test::RunResult epub = test::RunTool({"export", "--epub", issue.string(), book});
+  test::RunResult html = test::RunTool({"export", issue.string(), work / "html"});
+  ASSERT_EQ(epub.exit_code, 0) << epub.err;
+  ASSERT_EQ(html.exit_code, 0) << html.err;
+  for (const char* named :
+       {"DAT\\CYBNOV.DAT (Ned Vascory : Bosszúszomj)", "GFX\\LOG.PCX (title picture)"}) {
+    EXPECT_NE(check.out.find(std::string(named) + ": missing"), std::string::npos) << check.out;
+    for (const std::string& err : {epub.err, html.err}) {
+      EXPECT_NE(err.find(std::string("warning: ") + named + ": left out: missing"),
+                std::string::npos)
+          << err;
+    }
+  }
+  ExpectEpubcheckAccepts(book);
 }
 
 // A small issue of its own catalogue, with titles that need escaping and
@@ -276,12 +405,13 @@ class OddIssue : public testing::Test {
 TEST_F(OddIssue, TheBookIsValidAndEscapesEveryTitle) {
   std::string book = out_ / "odd.epub", err;
   ASSERT_EQ(Export({"--epub", issue_.path(), book}, err), 0) << err;
-  EXPECT_NE(err.find("GFX\\NINCS.PCX: left out: missing"), std::string::npos) << err;
+  EXPECT_NE(err.find("GFX\\NINCS.PCX (Hiányzó kép): left out: missing"), std::string::npos) << err;
   ExpectEpubcheckAccepts(book);
   ASSERT_EQ(Export({issue_.path(), out_ / "html"}, err), 0) << err;
   std::string nav = Entry(book, "EPUB/nav.xhtml");
   ExpectContentsFollowTheMenus(nav, out_.Read("html/index.html"));
-  EXPECT_NE(nav.find("<span>Képek &amp; még több</span>"), std::string::npos) << nav;
+  EXPECT_NE(nav.find("<a href=\"entry4.xhtml\">Képek &amp; még több</a>"), std::string::npos)
+      << nav;
   EXPECT_EQ(nav.find("Vissza"), std::string::npos) << "a way back is no submenu";
 
   std::string odd = Entry(book, "EPUB/entry1.xhtml");
@@ -293,7 +423,8 @@ TEST_F(OddIssue, TheBookIsValidAndEscapesEveryTitle) {
   EXPECT_NE(Entry(book, "EPUB/entry2.xhtml").find("(Hiányzik: DAT\\GONE.DAT)"), std::string::npos);
   std::string pictures = Entry(book, "EPUB/entry4.xhtml");
   EXPECT_NE(pictures.find("alt=\"Kép 'egy' &lt;1&gt;\""), std::string::npos) << pictures;
-  EXPECT_NE(Entry(book, "EPUB/entry5.xhtml").find("(Hiányzik: GFX\\NINCS.PCX)"), std::string::npos);
+  EXPECT_NE(Entry(book, "EPUB/entry5.xhtml").find("(Hiányzik a kép: Hiányzó kép)"),
+            std::string::npos);
   std::string opf = Entry(book, "EPUB/package.opf");
   EXPECT_EQ(opf.find("cover-image"), std::string::npos) << "no title picture, no cover image";
   EXPECT_NE(opf.find("2023-11-14T22:13:20Z"), std::string::npos) << opf;

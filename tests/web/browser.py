@@ -89,8 +89,13 @@ def stop_browser(process, profile):
 class Browser:
     """One headless Chromium with one page, spoken to over its DevTools socket."""
 
-    def __init__(self, width=720, height=400, extra_flags=()):
-        self.profile = tempfile.mkdtemp(prefix="zara10-chromium-")
+    def __init__(self, width=720, height=400, extra_flags=(), profile=None):
+        """profile: a folder of an earlier Browser's (see end), taken on."""
+        self.profile = profile or tempfile.mkdtemp(prefix="zara10-chromium-")
+        try:  # the port of the browser that had the profile before
+            os.remove(os.path.join(self.profile, "DevToolsActivePort"))
+        except FileNotFoundError:
+            pass
         flags = [
             "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update",
@@ -158,6 +163,15 @@ class Browser:
             self.socket.close()
         finally:
             stop_browser(self.process, self.profile)
+
+    def end(self, signal):
+        """Ends the browser by a signal (SIGKILL: a crash or a power cut
+        as far as the page can tell; SIGTERM: a desktop's logout), leaving
+        its profile for a Browser started on it next."""
+        self.socket.close()
+        self.process.send_signal(signal)
+        self.process.wait(30)
+        return self.profile
 
     def __enter__(self):
         return self

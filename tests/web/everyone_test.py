@@ -3,6 +3,7 @@ reader, the browser's own keys, any window size. The touch journey is
 checked against the native headless reader given the same keys."""
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -42,20 +43,30 @@ class PhonePage(PageTest):
         self.settle()
 
     def tap(self, label):
-        """A tap on the on-screen key or answer whose text is label."""
-        self.tap_at(*self.centre(
-            "[...document.querySelectorAll('#keys button, #choices button')]"
-            ".find((b) => b.textContent === %r && b.offsetParent)" % label))
+        """A tap on the on-screen key, answer or page button whose text is
+        label, until the browser has clicked it (a click comes after the
+        touch, and what it changes may move the other buttons)."""
+        button = ("[...document.querySelectorAll('#keys button, #choices button, #bar button,"
+                  " #reading-view button')].find((b) => b.textContent === %r && b.offsetParent)"
+                  % label)
+        self.browser.evaluate("window.clicked = 0; document.addEventListener('click',"
+                              " () => { clicked++; }, { capture: true, once: true })")
+        self.tap_at(*self.centre(button))
+        self.browser.wait_for("clicked > 0 || Module.page.state.ended !== null")
+        self.settle()
 
     def tap_cell(self, column, row):
         box = self.browser.evaluate("(() => { const b = canvas.getBoundingClientRect();"
                                     " return [b.x, b.y, b.width, b.height]; })()")
         self.tap_at(box[0] + (column - 0.5) * box[2] / 80, box[1] + (row - 0.5) * box[3] / 25)
 
-    def swipe_up(self, steps=12):
-        """A finger drawn up the canvas and let go: it runs on and stops."""
-        x, y = self.centre("canvas")
-        distance = self.browser.evaluate("canvas.getBoundingClientRect().height") * 0.8
+    def swipe_up(self, steps=12, on="canvas", up=True):
+        """A finger drawn up the canvas (or another element, or down it) and
+        let go: it runs on and stops."""
+        x, y = self.centre(on)
+        distance = self.browser.evaluate("(%s).getBoundingClientRect().height" % on) * 0.8
+        if not up:
+            distance = -distance
         y += distance / 2
         self.browser.touch("touchStart", x, y)
         for step in range(1, steps + 1):
@@ -65,6 +76,48 @@ class PhonePage(PageTest):
         self.browser.touch("touchEnd")
         self.browser.wait_for("Module.page.gesturesDone()", 20)
         self.settle()
+
+    def scrolling_stopped(self, element):
+        """Until what a flick set going in element has stopped, and the
+        reader stands where it shows."""
+        position, still = None, 0
+        deadline = time.monotonic() + 10
+        while still < 6 and time.monotonic() < deadline:
+            now = self.browser.evaluate("(%s).scrollTop" % element)
+            still = still + 1 if now == position else 0
+            position = now
+            time.sleep(0.03)
+        self.browser.wait_for("Module.page.gesturesDone()")
+        self.settle()
+
+    def switch_view(self, on):
+        """The reading view switched on or off by its button."""
+        self.tap("Olvasási nézet")
+        self.browser.wait_for("document.getElementById('reading-toggle')"
+                              ".getAttribute('aria-pressed') === %r" % ("true" if on else "false"))
+        self.settle()
+
+    def reader_line(self):
+        """The line of the reader's status line ("Sor N, P %")."""
+        return int(re.match(r"Sor (\d+),",
+                            self.browser.evaluate("Module.page.shownNow.position")).group(1))
+
+    def assertReadingViewAt(self, line):
+        """The reading view shows the article from line on, in type of at
+        least 16 CSS px, and says where the reader is."""
+        self.assertTrue(self.browser.evaluate("Module.page.readingView.visible()"))
+        self.assertTrue(self.browser.evaluate("canvas.hidden"))
+        self.assertEqual(self.reader_line(), line)
+        self.assertEqual(self.browser.evaluate("Module.page.readingView.lineAtTop()"), line)
+        sizes = self.browser.evaluate(
+            "[...document.querySelectorAll('#reading-view *')].filter((e) =>"
+            " [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim()))"
+            ".map((e) => parseFloat(getComputedStyle(e).fontSize))")
+        self.assertGreater(len(sizes), 3)
+        self.assertGreaterEqual(min(sizes), 16)
+        self.assertEqual(self.browser.evaluate(
+            "document.getElementById('reading-place').textContent"),
+            self.browser.evaluate("Module.page.shownNow.position"))
 
     def frame(self, width=720):
         """What the canvas holds, brought back to the frame's own pixels
@@ -100,6 +153,9 @@ class Phone(PhonePage):
     def test_the_whole_issue_by_touch(self):
         self.phone()
         self.open("seed=7")
+        # The link to the text edition comes after the first screen and may
+        # take a line of the bar, moving what is above it.
+        self.browser.wait_for("!document.getElementById('text-edition').hidden")
         keys = []  # the native script of what the taps and swipes did
 
         def step(name, *tokens):
@@ -115,36 +171,63 @@ class Phone(PhonePage):
         step("first-answer", "'s'")
         self.tap("N — nem")
         step("menu", "'n'")
-        # A submenu and an article with a picture, by taps on their lines.
+        # A submenu and an article with a picture, by taps on their lines:
+        # upright, the article comes as the reading view, in large type.
         self.tap_cell(40, 15)
         step("submenu", "click 40 15")
         self.tap_cell(40, 13)
-        step("article", "click 40 13")
+        keys.append("click 40 13")
+        self.assertReadingViewAt(1)
+
+        def swipe_view(up=True):
+            before = len(self.browser.evaluate("Module.page.gestureKeys"))
+            self.swipe_up(on="document.getElementById('reading-text')", up=up)
+            self.scrolling_stopped("document.getElementById('reading-text')")
+            keys.extend(self.browser.evaluate("Module.page.gestureKeys")[before:])
+            return self.reader_line()
+
+        # A swipe moves the reader's line to the line the view shows; the
+        # view switched off is the 80x25 screen at that line.
+        line = swipe_view()
+        self.assertGreater(line, 1)
+        self.assertReadingViewAt(line)
+        self.switch_view(False)
+        step("article-swiped")
+        self.switch_view(True)
+        self.assertReadingViewAt(line)
         # Read to its end with swipes.
         for _ in range(20):
-            before = len(self.browser.evaluate("Module.page.gestureKeys"))
-            self.swipe_up()
-            keys.extend(self.browser.evaluate("Module.page.gestureKeys")[before:])
+            swipe_view()
             if self.browser.evaluate("Module.page.shownNow.position").endswith("100 %"):
                 break
         self.assertTrue(self.browser.evaluate("Module.page.shownNow.position").endswith("100 %"))
-        step("article-end")
-        # Its picture, and back.
-        self.tap("K")
+        # Its picture, from the view's button, and back to the view.
+        line = self.reader_line()
+        self.tap("Kép")
         step("picture", "'k'")
         self.tap_cell(40, 12)
-        step("back-from-picture", "click 40 12")
-        # Bookmark 3: Shift, then F3.
+        keys.append("click 40 12")
+        self.assertTrue(self.browser.evaluate("Module.page.readingView.visible()"))
+        self.assertEqual(self.reader_line(), line)
+        # Bookmark 3 a swipe back up the article: Shift, then F3.
+        self.assertLess(swipe_view(up=False), line)
+        line = self.reader_line()
         self.tap("Shift")
         self.tap("F3")
-        step("bookmark-set", "key:0:86")
-        # A reload: the questions again (nothing saved), then bookmark 3 from the menu.
+        keys.append("key:0:86")
+        self.assertEqual(self.reader_line(), line)
+        # A reload: the questions again (nothing saved), then bookmark 3 from
+        # the menu opens the view at the line it showed.
+        self.browser.evaluate("window.unloaded = false")
         self.browser.reload()
+        self.browser.wait_for("window.unloaded === undefined")
         self.settle()
         self.tap("S — Színes")
         self.tap("N — nem")
         self.tap("Shift")
         self.tap("F3")
+        self.assertReadingViewAt(line)
+        self.switch_view(False)
         issue = fresh_issue(os.path.join(self.work, "phone-bookmark"))
         first = native_run(issue, " ".join(keys), options=["--seed=7"])
         self.assertEqual(first.returncode, 0, first.stderr)

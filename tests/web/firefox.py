@@ -25,8 +25,9 @@ def _free_port():
 class Firefox:
     """One headless Firefox with one page."""
 
-    def __init__(self, width=720, height=400):
-        self.profile = tempfile.mkdtemp(prefix="zara10-firefox-")
+    def __init__(self, width=720, height=400, profile=None):
+        """profile: a folder of an earlier Firefox's (see end), taken on."""
+        self.profile = profile or tempfile.mkdtemp(prefix="zara10-firefox-")
         port = _free_port()
         self.process = subprocess.Popen(
             [FIREFOX, "--headless", "--no-remote", "--profile", self.profile,
@@ -98,6 +99,14 @@ class Firefox:
         result = self.call("browsingContext.captureScreenshot", context=self.context,
                            clip={"type": "box", "x": 0, "y": 0, "width": width, "height": height})
         return base64.b64decode(result["data"])
+
+    def end(self, signal):
+        """Ends Firefox by a signal, leaving its profile (see Browser.end)."""
+        self.socket.close()
+        self.socket = None
+        self.process.send_signal(signal)
+        self.process.wait(30)
+        return self.profile
 
     def close(self):
         try:

@@ -6,13 +6,14 @@ the browser refuses, the back-forward cache."""
 import base64
 import gzip
 import os
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
-from browser import Server
+from browser import Browser, Server
 from firefox import Firefox
 from support import TOOL, WEB_FILES, PageTest, fresh_issue, native_run, rgb_of_png
 
@@ -30,6 +31,27 @@ READ_KJL = """(async () => {
     .get('%s'); r.onsuccess = () => ok(r.result); });
   return bytes ? btoa(String.fromCharCode(...bytes)) : null;
 })()""" % (SAVES, SAVES)
+
+
+def native_kjl(test, *scripts):
+    """ZARA10.KJL as the native reader leaves it after the scripts."""
+    issue = fresh_issue(tempfile.mkdtemp(dir=test.work))
+    for script in scripts:
+        result = native_run(issue, script, ["S", "N"])
+        test.assertEqual(result.returncode, 0, result.stderr)
+    with open(os.path.join(issue, "ZARA10.KJL"), "rb") as f:
+        return f.read()
+
+
+def stored_kjl(server, tab):
+    """ZARA10.KJL as the page's storage in this browser holds it, looked at
+    from a plain page of the same origin (Firefox's viewer of JSON has no
+    storage of the page's)."""
+    chromium = isinstance(tab, Browser)
+    tab.navigate(server.url + ("read/manifest.json" if chromium else "read/zara10.js"))
+    tab.wait_for("document.readyState === 'complete'")
+    text = tab.evaluate(READ_KJL, await_promise=True) if chromium else tab.evaluate(READ_KJL)
+    return base64.b64decode(text) if text else None
 
 
 def bookmark_shot(work, name):
@@ -106,6 +128,21 @@ class Loading(PageTest):
                 ".map((e) => e.encodedBodySize < e.decodedBodySize)")
             self.assertEqual(encodings, [True])
             self.assertCanvasEqualsShot(self.native_shot("Enter", args=["S", "N"]), "compressed")
+        finally:
+            self.browser.navigate("about:blank")
+            server.close()
+
+    def test_a_late_file_is_named_while_the_page_waits(self):
+        server = Server(os.path.dirname(self.read), hang=["read/GFX/"])
+        try:
+            self.browser.navigate(server.url + "read/index.html?embed=1&scale=1&args=S+V&seed=7")
+            self.browser.wait_for("document.getElementById('message').textContent"
+                                  ".includes('is late')", 5)
+            said = self.browser.evaluate("document.getElementById('message').textContent")
+            self.assertRegex(said, r"^Loading the issue…\nWaiting: GFX\\\w+\.PCX is late")
+            # Then as before: the picture given up, the first menu.
+            self.settle(20)
+            self.assertIsNotNone(self.browser.evaluate("Module.page.state.firstPresent"))
         finally:
             self.browser.navigate("about:blank")
             server.close()
@@ -194,18 +231,10 @@ class Lasting(PageTest):
     """Bookmarks and settings across tabs, hides, discards and the cache."""
 
     def native_kjl(self, *scripts):
-        issue = fresh_issue(tempfile.mkdtemp(dir=self.work))
-        for script in scripts:
-            result = native_run(issue, script, ["S", "N"])
-            self.assertEqual(result.returncode, 0, result.stderr)
-        with open(os.path.join(issue, "ZARA10.KJL"), "rb") as f:
-            return f.read()
+        return native_kjl(self, *scripts)
 
     def stored_kjl(self, tab):
-        tab.navigate(self.server.url + "read/manifest.json")
-        tab.wait_for("document.readyState === 'complete'")
-        text = tab.evaluate(READ_KJL, await_promise=True)
-        return base64.b64decode(text) if text else None
+        return stored_kjl(self.server, tab)
 
     def clear_storage(self):
         self.browser.navigate(self.server.url + "read/manifest.json")
@@ -287,6 +316,71 @@ class Lasting(PageTest):
         for key, modifiers in keys:
             tab.key(key, modifiers=modifiers)
             tab.wait_for("Module.page.state.waiting")
+
+
+class BrowserEnds(PageTest):
+    """A bookmark set in a visible tab outlives the browser: killed (a
+    crash, or a power cut as far as the page can tell) or ended by SIGTERM
+    (a desktop's logout), in Chromium and in Firefox. The page stores each
+    save of the reader (one at every set) as it is made."""
+
+    SET = (("Enter", ()), ("PageDown", ()), ("F3", ("Control",)))
+
+    def test_in_chromium(self):
+        expected = native_kjl(self, "Enter PgDn Ctrl-F3")
+        for how in (signal.SIGKILL, signal.SIGTERM):
+            with self.subTest(how.name):
+                browser = Browser()
+                try:
+                    browser.navigate(self.server.url + "read/index.html?args=S+N")
+                    browser.wait_for("Module.page && Module.page.state.waiting")
+                    for key, held in self.SET:
+                        browser.key(key, modifiers=CTRL if held else 0)
+                        browser.wait_for("Module.page.state.waiting")
+                    browser.wait_for("Module.page.state.stored > 0", 10)
+                    profile = browser.end(how)
+                except BaseException:
+                    browser.close()
+                    raise
+                with Browser(profile=profile) as again:
+                    self.assertEqual(stored_kjl(self.server, again), expected)
+
+    def test_in_firefox(self):
+        expected = native_kjl(self, "Enter PgDn Ctrl-F3")
+        for how in (signal.SIGKILL, signal.SIGTERM):
+            with self.subTest(how.name):
+                firefox = Firefox()
+                try:
+                    firefox.navigate(self.server.url + "read/index.html?args=S+N")
+                    firefox.wait_for("window.Module && Module.page && Module.page.state.waiting")
+                    for key, held in self.SET:
+                        waits = firefox.evaluate("Module.page.state.waits")
+                        firefox.key(key, held)
+                        firefox.wait_for("Module.page.state.waits > %d && "
+                                         "Module.page.state.waiting" % waits)
+                    firefox.wait_for("Module.page.state.stored > 0", 10)
+                    profile = firefox.end(how)
+                except BaseException:
+                    firefox.close()
+                    raise
+                again = Firefox(profile=profile)
+                try:
+                    self.assertEqual(stored_kjl(self.server, again), expected)
+                finally:
+                    again.close()
+
+    def test_a_file_set_aside_is_said_in_the_page(self):
+        self.open("embed=1&scale=1&args=S+N")
+        for line, said in (
+                ("zara10: another reader has been stopped in the middle of its save; the "
+                 "bookmarks set are kept in KEPT3.KJL, which the next run takes into ZARA10.KJL",
+                 "The bookmarks just set are kept aside (KEPT3.KJL)"),
+                ("zara10: ZARA10.KJL could not be read; it is kept as UNREAD.KJL, and a new one "
+                 "takes its place", "ZARA10.KJL could not be read: its bytes are kept as "
+                 "UNREAD.KJL")):
+            self.browser.evaluate("Module.printErr(%r)" % line)
+            self.assertIn(said, self.browser.evaluate(
+                "document.getElementById('advice').textContent"))
 
 
 if __name__ == "__main__":

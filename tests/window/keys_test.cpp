@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace platform::window {
 namespace {
 
@@ -61,6 +63,11 @@ const KeyCase kKeyCases[] = {
     // F11 belongs to the window (fullscreen).
     {"F11", SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, false, 0, 0, false},
 };
+
+// The case by its name in test listings, not as raw bytes.
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class KeyFromSdlTest : public testing::TestWithParam<KeyCase> {};
 

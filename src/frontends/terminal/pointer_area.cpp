@@ -2,8 +2,9 @@
 
 namespace platform::terminal {
 
-bool PointerArea::Take(int column, int row, uint8_t buttons, const GridArea& area, int& out_column,
-                       int& out_row, uint8_t& out_buttons) {
+std::optional<GridPointer> PointerArea::Take(const GridPointer& report, const GridArea& area) {
+  const int column = report.column, row = report.row;
+  const uint8_t buttons = report.buttons;
   auto pressed = static_cast<uint8_t>(buttons & ~reported_);
   reported_ = buttons;
   bool inside =
@@ -15,13 +16,10 @@ bool PointerArea::Take(int column, int row, uint8_t buttons, const GridArea& are
     column_ = column;
     row_ = row;
   } else if (seen == delivered_) {
-    return false;  // a press, a release or a move out there: nothing
+    return std::nullopt;  // a press, a release or a move out there: nothing
   }
   delivered_ = seen;
-  out_column = column_;
-  out_row = row_;
-  out_buttons = seen;
-  return true;
+  return GridPointer{column_, row_, seen};
 }
 
 }  // namespace platform::terminal

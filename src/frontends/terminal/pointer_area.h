@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace platform::terminal {
 
@@ -14,13 +15,17 @@ struct GridArea {
   int columns = 80;
 };
 
+// A grid cell, 0-based (a report's may lie outside), with the buttons held
+// (bit 0 left, bit 1 right).
+struct GridPointer {
+  int column = 0, row = 0;
+  uint8_t buttons = 0;
+};
+
 class PointerArea {
  public:
-  // A report at grid cell (column, row), 0-based and possibly outside, with
-  // the buttons held after it (bit 0 left, bit 1 right). True with the cell
-  // and buttons the program is to see; false when it sees nothing of it.
-  bool Take(int column, int row, uint8_t buttons, const GridArea& area, int& out_column,
-            int& out_row, uint8_t& out_buttons);
+  // The pointer the program is to see after a report, or nothing.
+  std::optional<GridPointer> Take(const GridPointer& report, const GridArea& area);
 
  private:
   uint8_t reported_ = 0;      // the buttons of the last report

@@ -310,17 +310,15 @@ void TerminalFrontend::Queue(const TermInput& input) {
       area.first_row = std::max(0, -painter_.top());
       area.last_row = std::min(kGridRows, size_.rows - painter_.top()) - 1;
       area.columns = std::min(kGridColumns, size_.columns - painter_.left());
-      int column = 0, row = 0;
-      uint8_t buttons = 0;
-      if (too_small_ ||
-          !pointer_.Take(input.column - 1 - painter_.left(), input.row - 1 - painter_.top(),
-                         input.buttons, area, column, row, buttons)) {
-        return;
-      }
+      if (too_small_) return;
+      std::optional<GridPointer> seen = pointer_.Take(
+          {input.column - 1 - painter_.left(), input.row - 1 - painter_.top(), input.buttons},
+          area);
+      if (!seen) return;
       event.kind = InputEvent::Kind::Mouse;
-      event.mouse_x = static_cast<uint16_t>(column * 8);  // driver units: 8 per cell
-      event.mouse_y = static_cast<uint16_t>(row * 8);
-      event.buttons = buttons;
+      event.mouse_x = static_cast<uint16_t>(seen->column * 8);  // driver units: 8 per cell
+      event.mouse_y = static_cast<uint16_t>(seen->row * 8);
+      event.buttons = seen->buttons;
       break;
     }
   }

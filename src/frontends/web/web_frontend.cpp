@@ -14,6 +14,7 @@
 #include "frontends/pointer_position.h"
 #include "frontends/render.h"
 #include "platform/codepage.h"
+#include "web_article.h"
 #include "web_frame.h"
 #include "web_key_use.h"
 #include "web_keys.h"
@@ -37,6 +38,10 @@ void zara10_page_file(const char* dos_path);
 // What the text screen says (web_screen_text.h), when that changed.
 void zara10_page_screen(const char* lines, const uint8_t* attributes, int graphics, int cursor_row,
                         int cursor_column, int pointer);
+// The article the reader opened (web_article.h), or null when it closed it;
+// then the line its page begins with, whenever that moved.
+void zara10_page_article(const char* json);
+void zara10_page_article_line(int line);
 }
 
 namespace platform {
@@ -56,22 +61,16 @@ class WebFrontend : public Frontend {
     zara10_page_configure(web::FrameWidth(cell_width_), web::FrameHeight(cell_width_, four_thirds_),
                           four_thirds_ ? 1 : 0, options.scale);
   }
+  ~WebFrontend() override;
 
-  // What blinks (the cursor, blinking cells) is drawn by the page from the
-  // phases rendered here, on a timer of its own: the reader is not woken
-  // for a blink.
   void Present(const DisplayState& display) override {
-    web::BlinkPhases phases = web::PhasesOf(display);
-    DisplayState phase = display;
-    phases_.clear();
-    for (int i = 0; i < phases.count; ++i) {
-      phase.frame = phases.first + static_cast<uint64_t>(i) * phases.step;
-      web::RenderFrame(phase, cell_width_, four_thirds_, frame_);
-      phases_.insert(phases_.end(), frame_.rgba.begin(), frame_.rgba.end());
+    ShowArticle(display.document);
+    if (canvas_shown_) {
+      Paint(display);
+    } else {
+      held_.Take(display);
+      held_stale_ = true;
     }
-    zara10_page_present(phases_.data(), frame_.width, frame_.height, phases.count,
-                        static_cast<int>(phases.step), static_cast<double>(phases.first),
-                        static_cast<double>(display.frame));
     if (web::TakeScreenText(display, text_)) {
       zara10_page_screen(text_.lines.c_str(), text_.attributes, text_.graphics ? 1 : 0,
                          text_.cursor_row, text_.cursor_column, text_.pointer ? 1 : 0);
@@ -98,19 +97,73 @@ class WebFrontend : public Frontend {
     zara10_page_file(path.c_str());
   }
 
+  // While the page shows something else in the canvas's place (its reading
+  // view), the screen is kept and painted only once the canvas is back.
+  void ShowCanvas(bool shown) {
+    canvas_shown_ = shown;
+    if (shown && held_stale_) {
+      held_stale_ = false;
+      Paint(held_.state);
+    }
+  }
+
  private:
+  // What blinks (the cursor, blinking cells) is drawn by the page from the
+  // phases rendered here, on a timer of its own: the reader is not woken
+  // for a blink.
+  void Paint(const DisplayState& display) {
+    web::BlinkPhases phases = web::PhasesOf(display);
+    DisplayState phase = display;
+    phases_.clear();
+    for (int i = 0; i < phases.count; ++i) {
+      phase.frame = phases.first + static_cast<uint64_t>(i) * phases.step;
+      web::RenderFrame(phase, cell_width_, four_thirds_, frame_);
+      phases_.insert(phases_.end(), frame_.rgba.begin(), frame_.rgba.end());
+    }
+    zara10_page_present(phases_.data(), frame_.width, frame_.height, phases.count,
+                        static_cast<int>(phases.step), static_cast<double>(phases.first),
+                        static_cast<double>(display.frame));
+  }
+
+  // Before the screen, so that what reads the screen knows the article.
+  void ShowArticle(const ShownDocument& document) {
+    if (document.serial != article_serial_) {
+      article_serial_ = document.serial;
+      article_line_ = 0;
+      zara10_page_article(document.serial != 0 ? web::ArticleJson(document).c_str() : nullptr);
+    }
+    if (document.serial != 0 && document.top_line != article_line_) {
+      article_line_ = document.top_line;
+      zara10_page_article_line(article_line_);
+    }
+  }
+
   int cell_width_;
   bool four_thirds_;
   web::Frame frame_;
   std::vector<uint8_t> phases_;
   web::ScreenText text_;
+  uint32_t article_serial_ = 0;
+  int32_t article_line_ = 0;
+  bool canvas_shown_ = true;
+  bool held_stale_ = false;
+  DisplayCopy held_;
 };
+
+// For the page's calls: the frontend of the running reader.
+WebFrontend* shown_frontend = nullptr;
+
+WebFrontend::~WebFrontend() {
+  if (shown_frontend == this) shown_frontend = nullptr;
+}
 
 }  // namespace
 
 std::unique_ptr<Frontend> MakeWebFrontend(const FrontendOptions& options, std::string&) {
   queue.Clear();
-  return std::make_unique<WebFrontend>(options);
+  auto frontend = std::make_unique<WebFrontend>(options);
+  shown_frontend = frontend.get();
+  return frontend;
 }
 
 }  // namespace platform
@@ -155,6 +208,11 @@ EMSCRIPTEN_KEEPALIVE void zara10_web_quit() {
 // from here, and the reader never resumes.
 EMSCRIPTEN_KEEPALIVE void zara10_web_quit_now() {
   platform::QuitNow();
+}
+
+// The page's reading view takes the canvas's place (0) or gives it back (1).
+EMSCRIPTEN_KEEPALIVE void zara10_web_canvas_shown(int shown) {
+  if (platform::shown_frontend) platform::shown_frontend->ShowCanvas(shown != 0);
 }
 
 // The page is hidden (and may be discarded without another word) or goes

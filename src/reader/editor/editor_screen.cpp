@@ -4,6 +4,10 @@
 #include "screen/box.h"
 #include "screen/text_screen.h"
 
+// The captions are in the reader's code page; a literal is split where a
+// hex escape would otherwise swallow the letter after it, so "Fejl\x82" "c"
+// is one caption, not two.
+// clang-format off
 const std::string_view ClassCaptions[ClassItems + 1] = {
     "",
     "Egy karakter",
@@ -13,14 +17,13 @@ const std::string_view ClassCaptions[ClassItems + 1] = {
     "Sz\xa0mok",
     "G\x94r\x94g bet\x96k",
     "Keretek",
-    "Fejl\x82"
-    "c",
+    "Fejl\x82" "c",
     "H\xa0tt\x82rminta",
     "Men\x81",
-    "Egy\x82"
-    "b",
+    "Egy\x82" "b",
     "Vissza",
 };
+// clang-format on
 
 const std::string_view PartCaptions[PartItems + 1] = {
     "",

@@ -43,24 +43,29 @@ SaveResult SaveFileReplacingUnchanged(std::string_view dos_name, const uint8_t* 
   return SaveResult::Failed;
 }
 
-bool SaveFileReplacing(std::string_view dos_name, const uint8_t* bytes, uint32_t count) {
+namespace {
+
+bool Save(std::string_view dos_name, const uint8_t* bytes, uint32_t count, bool replacing) {
   platform::DosFile file;
   if (WriteNew(file, dos_name, bytes, count)) {
-    platform::FileInstall(file);
+    if (replacing) {
+      platform::FileInstall(file);
+    } else {
+      platform::FileInstallNew(file);
+    }
     if (Succeeded()) return true;
   }
   platform::FileClose(file);
-  platform::TakeIoResult();
+  platform::TakeIoResult();  // a file already gone is no news
   return false;
 }
 
+}  // namespace
+
+bool SaveFileReplacing(std::string_view dos_name, const uint8_t* bytes, uint32_t count) {
+  return Save(dos_name, bytes, count, true);
+}
+
 bool SaveFileNew(std::string_view dos_name, const uint8_t* bytes, uint32_t count) {
-  platform::DosFile file;
-  if (WriteNew(file, dos_name, bytes, count)) {
-    platform::FileInstallNew(file);
-    if (Succeeded()) return true;
-  }
-  platform::FileClose(file);
-  platform::TakeIoResult();
-  return false;
+  return Save(dos_name, bytes, count, false);
 }

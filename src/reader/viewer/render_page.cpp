@@ -1,4 +1,5 @@
 #include "common/appearance.h"
+#include "platform/document.h"
 #include "screen/pointer_guard.h"
 #include "screen/text_screen.h"
 #include "viewer/article.h"
@@ -29,6 +30,7 @@ void RenderPage(int16_t top_line) {
   // The same line as stepping from Head (never beyond the last line), found
   // from the nearest checkpoint.
   ArticleLine* line = ArticleLineAt(top_line);
+  platform::DocumentShowLine(top_line);
 
   PointerHidden hidden;
   for (int row = kFirstTextRow; row <= kLastTextRow; ++row) {

@@ -73,7 +73,9 @@ struct ArticleBlock {
   ArticleBlockKind kind = ArticleBlockKind::kParagraph;
   // Code-page bytes. '\n' stands where a line end is kept: between the
   // lines of a heading, a line group or a pre-formatted block; a paragraph
-  // and a list item have none. A rule keeps its characters.
+  // and a list item have none. A rule keeps its characters. A line's own
+  // byte 10 (the glyph ◙) is text, not a line end: take a block's lines
+  // by line_starts (BlockLines), not by splitting at '\n'.
   std::string text;
   // A list item's marker as it stands ("-", "1.", "a)"); empty otherwise.
   std::string marker;
@@ -104,6 +106,10 @@ size_t BlockAtLine(const ArticleModel& model, int32_t line);
 // The article line that the character at `offset` of a block's text came
 // from (the block's last line past its end).
 int32_t LineAtOffset(const ArticleBlock& block, size_t offset);
+
+// The text of each line of a block, without what joins it to the next
+// (the kept line end, or the blank of a paragraph).
+std::vector<std::string_view> BlockLines(const ArticleBlock& block);
 
 // Whether a list item's marker counts (1. 2) a)) rather than bullets.
 bool IsOrderedMarker(std::string_view marker);

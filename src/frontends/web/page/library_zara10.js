@@ -19,6 +19,12 @@ mergeInto(LibraryManager.library, {
       graphics: graphics !== 0, cursorRow, cursorColumn, pointer: pointer !== 0,
     });
   },
+  zara10_page_article: function (json) {
+    Module['page'].article(json ? JSON.parse(UTF8ToString(json)) : null);
+  },
+  zara10_page_article_line: function (line) {
+    Module['page'].articleLine(line);
+  },
   // Both suspend the reader (Asyncify) until the page calls wakeUp.
   zara10_page_wait: function (timeoutMs) {
     return Asyncify.handleSleep(function (wakeUp) {

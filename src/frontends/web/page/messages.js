@@ -41,6 +41,28 @@
       timedOut: 'no answer',
     },
   };
+  // What the page says about files that are late and files set aside,
+  // in both languages.
+  const BOTH = {
+    waitingFor: {
+      hu: (name) => 'Várakozás: ' + name + ' késik, az olvasóprogram megvárja…',
+      en: (name) => 'Waiting: ' + name + ' is late, and the reader waits for it…',
+    },
+    keptAside: {
+      hu: (name) => 'A most beállított könyvjelzők félre vannak téve (' + name + '), mert egy ' +
+                    'másik olvasó épp mentett; a következő indítás átveszi őket.',
+      en: (name) => 'The bookmarks just set are kept aside (' + name + ') because another ' +
+                    'reader was saving; the next start takes them in.',
+    },
+    unreadAside: {
+      hu: (file, name) => 'A ' + file + ' nem volt olvasható: a tartalma ' + name + ' néven ' +
+                          'megmaradt, és új készült helyette.',
+      en: (file, name) => file + ' could not be read: its bytes are kept as ' + name +
+                          ', and a new one takes its place.',
+    },
+  };
   const language = (document.documentElement.lang || 'en').split('-')[0];
-  Module['messages'] = texts[language] || texts.en;
+  const chosen = texts[language] || texts.en;
+  for (const id of Object.keys(BOTH)) chosen[id] = BOTH[id][language] || BOTH[id].en;
+  Module['messages'] = chosen;
 })();

@@ -38,8 +38,10 @@
   // firstPresent: when the first screen was drawn, in ms from navigation
   // start; checkpoints: saves made at a hide; prefetched: the whole issue is
   // here.
+  // stored: the reader's saves that the browser's storage holds (each set
+  // of a bookmark is one).
   const state = { waiting: false, waits: 0, ended: null, firstPresent: null, checkpoints: 0,
-                  prefetched: false, storage: null };
+                  prefetched: false, storage: null, stored: 0 };
 
   if (embed) document.body.classList.add('embed');
 
@@ -83,6 +85,17 @@
     reports.push(line);
     if (!running) return;
     notice.textContent = line;
+    // A file the reader set aside, said in the page's words too.
+    const kept = line.match(/kept in (KEPT\d?\.KJL)/);
+    const unread = line.match(/(ZARA10\.(?:KJL|CFG)) could not be read; it is kept as (UNREAD\d?\.(?:KJL|CFG))/);
+    if (kept) {
+      advice.textContent = messages.keptAside(kept[1]);
+      return;
+    }
+    if (unread) {
+      advice.textContent = messages.unreadAside(unread[1], unread[2]);
+      return;
+    }
     const named = line.match(/[A-Za-z0-9_$&~!#%'()@^{}-]+(?:\\[A-Za-z0-9_$&~!#%'()@^{}.-]+)*\.[A-Za-z0-9]{1,3}\b/);
     const why = named ? loader.absence(named[0]) : null;
     if (why === 'missing') {
@@ -103,10 +116,33 @@
     return storage.isSaved(name.toUpperCase()) || loader.pending(name);
   }
 
+  // A file the screen waits for that is more than a second late is named,
+  // where the page shows what it is doing.
+  const LATE_MS = 1000;
+
+  function sayLate(name) {
+    const text = messages.waitingFor(name.replace(/\//g, '\\'));
+    if (canvas.hidden) {
+      message.textContent = messages.loadingIssue + '\n' + text;
+    } else {
+      advice.textContent = text;
+    }
+    return text;
+  }
+
   function prepareFile(name, wakeUp) {
     const upper = name.toUpperCase();
     const ready = storage.isSaved(upper) ? refreshSaved(upper) : loader.prepare(name);
+    let said = null;
+    const late = setTimeout(() => {
+      said = sayLate(name);
+    }, LATE_MS);
     ready.then(() => {
+      clearTimeout(late);
+      if (said !== null && advice.textContent === said) advice.textContent = '';
+      if (said !== null && message.textContent.endsWith(said)) {
+        message.textContent = messages.loadingIssue;
+      }
       // Said here too: the reader may pass over a file it misses in silence.
       const why = storage.isSaved(upper) ? null : loader.absence(name);
       if (why) advice.textContent = why === 'missing' ? messages.fileMissing(name) :
@@ -132,7 +168,9 @@
     FS.rename = function (from, to) {
       rename.call(FS, from, to);
       const name = to.startsWith(ISSUE + '/') ? to.slice(ISSUE.length + 1) : '';
-      if (storage.isSaved(name)) storage.store(name, FS.readFile(to));
+      if (storage.isSaved(name)) {
+        storage.store(name, FS.readFile(to)).then(() => state.stored++);
+      }
     };
   }
 
@@ -194,7 +232,9 @@
       state.firstPresent = performance.now();
       setTimeout(firstScreen, 0);
     }
-    if (canvas.hidden) {
+    // The first screen takes the message's place (the reading view may
+    // hide the canvas later: that stays its business).
+    if (!message.hidden) {
       canvas.hidden = false;
       message.hidden = true;
       canvas.focus();
@@ -220,6 +260,25 @@
   function onScreen(listener) {
     screenReaders.push(listener);
     if (lastScreen) listener(lastScreen);
+  }
+
+  // The article the reader has open (web_article.h), null once it closed
+  // it, and the line its page begins with: for the reading view and the
+  // screen's text. Told before the screen that shows it.
+  const articleReaders = [];
+  let lastArticle = null;
+  function article(opened) {
+    lastArticle = opened ? Object.assign({}, opened, { line: 1 }) : null;
+    for (const listener of articleReaders) listener.opened(lastArticle);
+  }
+  function articleLine(line) {
+    if (!lastArticle) return;
+    lastArticle.line = line;
+    for (const listener of articleReaders) listener.moved(line);
+  }
+  function onArticle(opened, moved) {
+    articleReaders.push({ opened, moved });
+    if (lastArticle) opened(lastArticle);
   }
 
   // --- The bell ----------------------------------------------------------
@@ -459,7 +518,8 @@
   }
 
   Module['page'] = { configure, present, bell, sleep, yieldTurn, fileWaitNeeded, prepareFile,
-                     state, screen, onScreen, sendKey, mouse, pointerPosition, unlockAudio,
+                     state, screen, onScreen, article, articleLine, onArticle,
+                     openArticle: () => lastArticle, sendKey, mouse, pointerPosition, unlockAudio,
                      afterFirstScreen, isRunning: () => running };
   Module['noInitialRun'] = true;
   Module['printErr'] = report;

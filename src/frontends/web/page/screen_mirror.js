@@ -5,6 +5,8 @@
 // person reads the screen: a question where the cursor waits, the bar in a
 // box (a menu, the appearance editor's list), an article under its title
 // bar with the position on its last line, a picture by its file's name.
+// An article's text is its blocks, the whole article, so that its headings
+// can be moved between.
 'use strict';
 
 (function () {
@@ -165,13 +167,33 @@
     return now.title;
   }
 
+  // An open article is read from its blocks (article_blocks.js), the
+  // whole of it, its headings under the title's; set once an article.
+  // The reading view shows the same blocks to everyone: they are read
+  // there, and this copy waits.
+  let blocksOf = null;
+  function showLines(now) {
+    const inView = Boolean(page.readingView && page.readingView.visible());
+    heading.hidden = inView;
+    body.hidden = inView;
+    const opened = now.kind === 'article' && !inView ? page.openArticle() : null;
+    if (opened) {
+      if (blocksOf !== opened) page.articleBlocks.render(body, opened, 3);
+    } else if (inView) {
+      body.replaceChildren();
+    } else {
+      body.textContent = now.lines.join('\n');
+    }
+    blocksOf = opened;
+  }
+
   function show(shown) {
     const now = describe(shown);
     const said = announce(now);
     heading.textContent = now.kind === 'menu' ? now.title + ': ' + now.choice + ' (' + now.place + ')'
                         : now.kind === 'article' ? now.title + ' (' + now.position + ')'
                         : now.title;
-    body.textContent = now.lines.join('\n');
+    showLines(now);
     if (live.textContent !== said) live.textContent = said;
     mirror.dataset.kind = now.kind;
     before = now;
@@ -185,4 +207,7 @@
     if (page.shownNow) listener(page.shownNow);
   };
   page.onScreen(show);
+  page.mirrorShowLines = () => {
+    if (page.shownNow) showLines(page.shownNow);
+  };
 })();

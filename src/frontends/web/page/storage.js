@@ -113,8 +113,13 @@
   // first (a reload just after a save, a closing tab), so each store also
   // goes to localStorage at once (one setItem, also whole or not at all),
   // until IndexedDB holds it; the next visit takes over what is left there.
+  // The promise is kept once IndexedDB holds it (or at once without it).
   function store(name, bytes) {
     const text = toText(bytes);
+    let kept = () => {};
+    const stored = new Promise((resolve) => {
+      kept = resolve;
+    });
     if (local) {
       try {
         local.setItem(database ? journalKey(name) : localKey(name), text);
@@ -123,18 +128,24 @@
         console.warn('zara10: ' + name + ' could not be kept: ' + error.message);
       }
     }
-    if (!database) return;
+    if (!database) {
+      kept();
+      return stored;
+    }
     try {
-      const transaction = database.transaction('files', 'readwrite');
+      // Strict: complete only once the browser has it on the disk.
+      const transaction = database.transaction('files', 'readwrite', { durability: 'strict' });
       transaction.objectStore('files').put(bytes, saveKey(name));
       transaction.oncomplete = () => {
         // Unless a later store put something newer there meanwhile.
         if (local && local.getItem(journalKey(name)) === text) local.removeItem(journalKey(name));
+        kept();
       };
       transaction.onerror = () => console.warn('zara10: ' + name + ' could not be kept');
     } catch (error) {
       console.warn('zara10: ' + name + ' could not be kept: ' + error.message);
     }
+    return stored;
   }
 
   function stamp() {

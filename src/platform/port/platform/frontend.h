@@ -20,6 +20,19 @@ constexpr int kGraphicsHeight = 200;
 constexpr size_t kVgaPixelBytes = kGraphicsWidth * kGraphicsHeight;  // one palette index each
 constexpr size_t kDacBytes = 256 * 3;                                // (r, g, b), 6-bit
 
+// The document the program shows a page of (an article being read), beside
+// its screen, for a frontend that can set the whole text itself; serial 0
+// when there is none. Lines and title in the code page.
+struct ShownDocument {
+  uint32_t serial = 0;  // another with every document opened
+  const uint8_t* title = nullptr;
+  uint32_t title_size = 0;
+  const uint8_t* text = nullptr;        // the lines' bytes, one after the other
+  const uint32_t* line_ends = nullptr;  // lines offsets into text: line i ends at [i - 1]
+  int32_t lines = 0;
+  int32_t top_line = 1;  // the line the screen's page begins with (1-based)
+};
+
 // What the display shows right now. The pointers stay valid until the next
 // call into the platform; a frontend copies what it needs to keep.
 struct DisplayState {
@@ -37,11 +50,12 @@ struct DisplayState {
   const uint8_t* vga_pixels = nullptr;    // kVgaPixelBytes palette indices
   const uint8_t* dac = nullptr;           // kDacBytes: 256 x (r, g, b), 6-bit components
   uint64_t frame = 0;                     // 70 Hz frame counter; blink and cursor phase follow it
+  ShownDocument document;
 };
 
 // A display a frontend keeps beyond the call that showed it: the state with
 // its pointers into storage of its own. What the shown display lacks (a null
-// pointer) stays as it was.
+// pointer) stays as it was. The document is not kept.
 struct DisplayCopy {
   DisplayState state;
   std::array<uint8_t, kTextScreenBytes> text{};
@@ -71,6 +85,7 @@ struct DisplayCopy {
     state.text_cells = text.data();
     state.vga_pixels = pixels.data();
     state.dac = dac.data();
+    state.document = ShownDocument{};
   }
 };
 

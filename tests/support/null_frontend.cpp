@@ -1,4 +1,4 @@
-#include "frontends/null_frontend.h"
+#include "support/null_frontend.h"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
-// A frontend with no screen and nobody at it, for tests and benchmarks: it
-// hands out the events queued for it and logs what it is shown and asked.
-// Its clock is virtual unless told otherwise, so nothing waits.
+// A frontend with no screen and nobody at it, for the tests and the
+// benchmarks (no program has it): it hands out the events queued for it and
+// logs what it is shown and asked. Its clock is virtual unless told
+// otherwise, so nothing waits.
 #pragma once
 
 #include <deque>
