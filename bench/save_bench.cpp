@@ -13,7 +13,7 @@
 #include <string>
 
 #include "common/bookmark_table.h"
-#include "frontends/null_frontend.h"
+#include "support/null_frontend.h"
 #include "platform/machine.h"
 #include "shell/bookmarks.h"
 
