@@ -13,9 +13,9 @@
 #include <string>
 
 #include "common/bookmark_table.h"
-#include "support/null_frontend.h"
 #include "platform/machine.h"
 #include "shell/bookmarks.h"
+#include "support/null_frontend.h"
 
 namespace {
 
