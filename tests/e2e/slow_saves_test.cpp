@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,12 +69,42 @@ test::RunResult RunToEnd(const std::string& issue, const std::string& script) {
   return result;
 }
 
-// The steps of a save, as strace names them.
+// The steps of a save, as strace names them; when: which call of the run
+// (0: the bookmark file's write, whichever that is).
 struct Step {
   const char* call;
   int when;
 };
-const Step kSteps[] = {{"write", 1}, {"fsync", 1}, {"linkat", 1}, {"renameat", 1}, {"fsync", 2}};
+const Step kSteps[] = {{"write", 0}, {"fsync", 1}, {"linkat", 1}, {"renameat", 1}, {"fsync", 2}};
+
+// Which write of a run of script is the bookmark file's (its 50 bytes):
+// dumps write before it, and a sanitized build writes probes of its own.
+int WriteOfTheSave(const std::string& script) {
+  test::ScratchDir scratch;
+  std::string issue = Issue(scratch);
+  Spit(scratch / "script", script);
+  std::string log = scratch / "writes";
+  std::vector<std::string> argv = Strace({"-o", log, "-e", "trace=write"});
+  for (const std::string& arg : {test::ReaderBinary(), std::string("--frontend=headless"),
+                                 "--issue=" + issue, "--script=" + (scratch / "script")}) {
+    argv.push_back(arg);
+  }
+  test::RunProgram(argv);
+  std::istringstream lines(Slurp(log));
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("write(") == std::string::npos) continue;
+    ++number;
+    if (line.find(", 50) = 50") != std::string::npos) return number;
+  }
+  ADD_FAILURE() << "no write of the bookmark file in\n" << Slurp(log);
+  return 1;
+}
+
+// The step's call number in a run of script.
+int When(const Step& step, const std::string& script) {
+  return step.when > 0 ? step.when : WriteOfTheSave(script);
+}
 
 std::string Named(const Step& step) {
   return std::string(step.call) + (step.when > 1 ? " #" + std::to_string(step.when) : "");
@@ -90,7 +121,8 @@ TEST(SlowSaves, ABookmarkIsOnTheDiskOnceSetWhateverEachStepOfItsSaveMeets) {
       std::string issue = Issue(scratch);
       mkfifo((issue + "/hold.fifo").c_str(), 0644);
       Spit(scratch / "script", "Enter Ctrl-F1 Esc screen set.txt screen hold.fifo End Enter");
-      Reader reader(issue, scratch / "script", {}, Injected(step.call, what, step.when));
+      int when = When(step, "Enter Ctrl-F1 Esc End Enter");
+      Reader reader(issue, scratch / "script", {}, Injected(step.call, what, when));
       ASSERT_TRUE(reliability::WaitForFile(issue + "/set.txt")) << reader.err();
       EXPECT_EQ(Slurp(issue + "/ZARA10.KJL"), With({Slot(1, 1)}));
       kill(reliability::ReaderUnder(reader.pid()), SIGKILL);
@@ -114,8 +146,7 @@ TEST(SlowSaves, AQuitSignalInTheMiddleOfASaveLetsItFinish) {
       test::ScratchDir scratch;
       std::string issue = Issue(scratch);
       Spit(scratch / "script", "Enter screen ready.txt Ctrl-F1 Esc End Enter");
-      // The dump of ready.txt is the first write.
-      int when = step.when + (std::string(step.call) == "write" ? 1 : 0);
+      int when = When(step, "Enter screen ready.txt Ctrl-F1 Esc End Enter");
       Reader reader(issue, scratch / "script", {}, Injected(step.call, "delay_enter=800000", when));
       ASSERT_TRUE(reliability::WaitForFile(issue + "/ready.txt")) << reader.err();
       pid_t zara10 = reliability::ReaderUnder(reader.pid());
@@ -135,7 +166,7 @@ TEST(SlowSaves, AQuitSignalInTheMiddleOfASaveLetsItFinish) {
 TEST(SlowSaves, TwoReadersWhoseSavesOverlapKeepBothBookmarks) {
   ZARA10_NEEDS(reliability::CanTrace(), "needs strace that may trace here (scripts/setup test)");
   for (const Step& step : kSteps) {
-    if (std::string(step.call) == "write") continue;  // a's dumps write too
+    if (step.when == 0) continue;  // a's dumps write to its FIFO in their own time
     SCOPED_TRACE(Named(step));
     test::ScratchDir scratch;
     std::string issue = Issue(scratch);

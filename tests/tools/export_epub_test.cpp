@@ -92,19 +92,6 @@ bool ShowsAPage(uint8_t kind) {
          kind == KindPicture || kind == KindPictureSeries;
 }
 
-// The entries the menus lead to, in the order a reader meets them going
-// down each menu and into each submenu as it comes.
-void MenuOrder(int group, std::vector<int>& order) {
-  for (int i = 1; i <= CatalogueScanned; ++i) {
-    const MenuEntry& entry = MenuCatalogue[i];
-    if (entry.Group != group) continue;
-    if (ShowsAPage(entry.Kind)) order.push_back(i);
-    if (entry.Kind == KindGroup && MenuParent[TargetNumber(entry)] == group) {
-      MenuOrder(TargetNumber(entry), order);
-    }
-  }
-}
-
 // The links of a page to entry pages, in document order: (entry, text).
 std::vector<std::pair<int, std::string>> EntryLinks(const std::string& page,
                                                     const std::string& extension) {

@@ -71,7 +71,7 @@ TEST(ViewerDocument, TheArticleFollowsTheTopLineAndGoesWithTheViewer) {
   platform::PresentIfChanged();
 
   ASSERT_GE(presented.size(), 4u);
-  const Seen& opened = presented[presented.size() - 4];
+  const Seen opened = presented[presented.size() - 4];  // a copy: more are presented
   EXPECT_NE(opened.serial, 0u);
   EXPECT_EQ(opened.lines, lines);
   EXPECT_EQ(opened.top_line, 7);  // the start line, as the screen shows it
