@@ -19,7 +19,8 @@ inline constexpr const char* kIssueShortTitle = "Kvarn Ultra";
 inline constexpr const char* kReaderDescription =
     "A Kvarn Ultra X. lemezes szerepj\xC3\xA1t\xC3\xA9kos magazin olvas\xC3\xB3programja: "
     "men\xC3\xBCk, cikkek, k\xC3\xA9pek \xC3\xA9s k\xC3\xB6nyvjelz\xC5\x91k a "
-    "b\xC3\xB6ng\xC3\xA9sz\xC5\x91" "ben.";
+    "b\xC3\xB6ng\xC3\xA9sz\xC5\x91"
+    "ben.";
 
 // Text for markup: & < > and " as references, so it is safe as an
 // element's text and inside a quoted attribute, in HTML and in XML alike.
