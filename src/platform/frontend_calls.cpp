@@ -28,8 +28,8 @@ void FrontendShowPlace(const ShownPlace& place) {
   if (Frontend* frontend = ActiveFrontend()) frontend->ShowPlace(place);
 }
 
-void FrontendShowNotice(ShownNotice notice, int number) {
-  if (Frontend* frontend = ActiveFrontend()) frontend->ShowNotice(notice, number);
+void FrontendTellNotice(ShownNotice notice, int number) {
+  if (Frontend* frontend = ActiveFrontend()) frontend->TellNotice(notice, number);
 }
 
 }  // namespace platform::internal

@@ -29,7 +29,7 @@ ZARA10_RETURNS_AT_ONCE bool FrontendOwnsTerminal();
 ZARA10_RETURNS_AT_ONCE int FrontendQuitExitCode();
 ZARA10_RETURNS_AT_ONCE void FrontendBell();
 ZARA10_RETURNS_AT_ONCE void FrontendShowPlace(const ShownPlace& place);
-ZARA10_RETURNS_AT_ONCE void FrontendShowNotice(ShownNotice notice, int number);
+ZARA10_RETURNS_AT_ONCE void FrontendTellNotice(ShownNotice notice, int number);
 bool VirtualClock();
 
 // Each piece sets itself to its power-on state.

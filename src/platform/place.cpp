@@ -54,7 +54,7 @@ void ShowPlace(const Place& place) {
 }
 
 void ShowNotice(Notice notice, int number) {
-  internal::FrontendShowNotice(static_cast<ShownNotice>(notice), number);
+  internal::FrontendTellNotice(static_cast<ShownNotice>(notice), number);
 }
 
 namespace internal {

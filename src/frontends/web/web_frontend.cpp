@@ -101,7 +101,7 @@ class WebFrontend : public Frontend {
     zara10_page_place(static_cast<int>(place.kind), place.level, place.menu, place.entry,
                       place.position, place.line, title.c_str(), menu_title.c_str());
   }
-  void ShowNotice(ShownNotice notice, int number) override {
+  void TellNotice(ShownNotice notice, int number) override {
     zara10_page_notice(static_cast<int>(notice), number);
   }
   bool HasPointer() const override { return true; }

@@ -177,7 +177,7 @@ class Frontend {
   // keeps it or says it (a page's address and its text for screen readers).
   virtual void ShowPlace(const ShownPlace& /*place*/) {}
   // What the program has just done, for a frontend that says it.
-  virtual void ShowNotice(ShownNotice /*notice*/, int /*number*/) {}
+  virtual void TellNotice(ShownNotice /*notice*/, int /*number*/) {}
 };
 
 // The shorter of two waits in milliseconds, a negative one being no
