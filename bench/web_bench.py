@@ -76,22 +76,19 @@ SLOW_4G = {"latency": 150 * 3.75, "downloadThroughput": 1.6 * 1024 * 0.9 * 1000 
            "uploadThroughput": 750 * 0.9 * 1000 / 8}
 
 
-def slow_start(browser, url, runs=5):
-    browser.call("Network.enable")
-    browser.call("Network.setCacheDisabled", cacheDisabled=True)
-    browser.call("Network.emulateNetworkConditions", offline=False, **SLOW_4G)
+def slow_start(url, runs=5):
+    """A first visit each time, in a browser of its own: no cache, no
+    service worker, and none of an earlier page's fetches still taking the
+    throttled line (the emulation lets them run on after the page goes)."""
     times = []
-    try:
-        for _ in range(runs):
-            browser.navigate("about:blank")
-            time.sleep(0.2)
+    for _ in range(runs):
+        with Browser() as browser:
+            browser.call("Network.enable")
+            browser.call("Network.setCacheDisabled", cacheDisabled=True)
+            browser.call("Network.emulateNetworkConditions", offline=False, **SLOW_4G)
             browser.navigate(url)
             settle(browser, 30)
             times.append(browser.evaluate("Module.page.state.firstPresent"))
-    finally:
-        browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
-                     downloadThroughput=-1, uploadThroughput=-1)
-        browser.call("Network.setCacheDisabled", cacheDisabled=False)
     return statistics.median(times)
 
 
@@ -264,8 +261,8 @@ def main():
                 url = server.url + "read/index.html?args=S+N&embed=1&scale=1"
                 start(browser, url)
                 first_menu_bytes(browser, url)
-                plain = slow_start(browser, url)
-                compressed = slow_start(browser, packed.url + "read/index.html?args=S+N&embed=1&scale=1")
+                plain = slow_start(url)
+                compressed = slow_start(packed.url + "read/index.html?args=S+N&embed=1&scale=1")
                 print("slow 4G to first menu: median %.0f ms from http.server, %.0f ms precompressed "
                       "(5 runs each)" % (plain, compressed))
                 browser.navigate(url)
