@@ -25,7 +25,8 @@ else()
   endif()
 endif()
 if(NOT ZARA10_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "SOURCE_DATE_EPOCH must be seconds since 1970, not '${ZARA10_SOURCE_DATE_EPOCH}'")
+  # The value itself is not echoed: it may hold a terminal's escapes.
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH must be seconds since 1970, digits only")
 endif()
 # string(TIMESTAMP) reads it from the environment.
 set(ENV{SOURCE_DATE_EPOCH} ${ZARA10_SOURCE_DATE_EPOCH})

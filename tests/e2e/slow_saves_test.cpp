@@ -89,7 +89,7 @@ int WriteOfTheSave(const std::string& script) {
                                  "--issue=" + issue, "--script=" + (scratch / "script")}) {
     argv.push_back(arg);
   }
-  test::RunProgram(argv);
+  test::RunProgram(argv, "", issue);  // its dumps land in the scratch issue
   std::istringstream lines(Slurp(log));
   int number = 0;
   for (std::string line; std::getline(lines, line);) {
