@@ -391,6 +391,21 @@ FileStamp FileStampAt(std::string_view dos_path) {
   return StampOf(info);
 }
 
+std::vector<FileStamp> FileStampsAt(const std::vector<std::string>& dos_paths) {
+  std::vector<FileStamp> stamps(dos_paths.size());
+  if (dos_paths.empty()) return stamps;
+  std::vector<std::string> last_names;
+  for (const std::string& path : dos_paths) {
+    size_t cut = path.find_last_of("\\/");
+    last_names.push_back(cut == std::string::npos ? path : path.substr(cut + 1));
+  }
+  std::vector<bool> there = DosNamesThere(dos_paths.front(), last_names);
+  for (size_t i = 0; i < dos_paths.size(); ++i) {
+    if (there[i]) stamps[i] = FileStampAt(dos_paths[i]);
+  }
+  return stamps;
+}
+
 DosFile::~DosFile() {
   if (fd >= 0 && !is_new) close(fd);
   delete fresh;  // a new file never installed is gone with it

@@ -24,30 +24,42 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The entry of the folder that name matches: the exact spelling first,
-// otherwise the first case-insensitive match in byte order, so the choice
-// is stable.
-bool FindEntry(const BeneathFd& dir, std::string_view name, std::string& found) {
+// Calls each(name) for the entries of dir until it returns false; false
+// when the folder cannot be read.
+template <typename Each>
+bool EachEntry(const BeneathFd& dir, Each each) {
   int listing = dup(dir.get());
   DIR* stream = listing < 0 ? nullptr : fdopendir(listing);
   if (!stream) {
     if (listing >= 0) close(listing);
     return false;
   }
-  bool any = false;
+  // A duplicate shares the folder's read position with dir: start over.
+  rewinddir(stream);
   while (dirent* entry = readdir(stream)) {
-    std::string_view candidate = entry->d_name;
+    if (!each(std::string_view(entry->d_name))) break;
+  }
+  closedir(stream);
+  return true;
+}
+
+// The entry of the folder that name matches: the exact spelling first,
+// otherwise the first case-insensitive match in byte order, so the choice
+// is stable.
+bool FindEntry(const BeneathFd& dir, std::string_view name, std::string& found) {
+  bool any = false;
+  EachEntry(dir, [&](std::string_view candidate) {
     if (candidate == name) {
       found = candidate;
       any = true;
-      break;
+      return false;
     }
     if (SameIgnoringCase(candidate, name) && (!any || candidate < found)) {
       found = candidate;
       any = true;
     }
-  }
-  closedir(stream);
+    return true;
+  });
   return any;
 }
 
@@ -144,6 +156,18 @@ uint16_t FindDosEntry(std::string_view dos_path, bool for_create, DosEntry& entr
   const std::string& root =
       bare_name && !options.state_dir.empty() ? options.state_dir : options.issue_dir;
   return FindDosEntryAt(MachineFolderOf(dos_path), root, dos_path, for_create, entry);
+}
+
+std::vector<bool> DosNamesThere(std::string_view dos_path, const std::vector<std::string>& names) {
+  std::vector<bool> there(names.size(), false);
+  DosEntry entry;
+  if (FindDosEntry(dos_path, true, entry) != 0) return there;
+  EachEntry(entry.dir, [&](std::string_view candidate) {
+    for (size_t i = 0; i < names.size(); ++i)
+      there[i] = there[i] || SameIgnoringCase(candidate, names[i]);
+    return true;
+  });
+  return there;
 }
 
 BeneathFd OpenDosEntry(const DosEntry& entry, int flags) {

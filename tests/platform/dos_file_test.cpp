@@ -186,6 +186,23 @@ TEST_F(DosFileTest, AStampTellsAnotherVersion) {
   EXPECT_EQ(TakeIoResult(), 0);
 }
 
+// Many names looked up in one go give what each alone gives: in any case,
+// whatever the names' order in the folder, a folder as no file.
+TEST_F(DosFileTest, StampsOfManyNamesAreTheStampsOfEach) {
+  issue_.Write("kept.kjl", "a");
+  issue_.Write("KEPT2.KJL", "b");
+  issue_.Write("ZARA10.KJL", "c");
+  const std::vector<std::string> names = {"ZARA10.KJL", "KEPT.KJL", "KEPT1.KJL", "kept2.kjl",
+                                          "DAT"};
+  std::vector<FileStamp> stamps = FileStampsAt(names);
+  ASSERT_EQ(stamps.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(stamps[i], FileStampAt(names[i])) << names[i];
+  EXPECT_TRUE(stamps[0].exists && stamps[1].exists && stamps[3].exists);
+  EXPECT_FALSE(stamps[2].exists || stamps[4].exists);
+  EXPECT_TRUE(FileStampsAt({}).empty());
+  EXPECT_EQ(TakeIoResult(), 0);
+}
+
 TEST_F(DosFileTest, AFullDiskIsAWriteError) {
   DosFile file;
   file.fd = -1;

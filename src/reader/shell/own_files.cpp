@@ -57,20 +57,23 @@ std::string AsideName(std::string_view family, std::string_view dos_name, int nu
 }
 
 std::vector<std::string> AsideFiles(std::string_view family, std::string_view dos_name) {
+  std::vector<std::string> names;
+  for (int number = 0; number < kAsideNames; ++number) {
+    names.push_back(AsideName(family, dos_name, number));
+  }
+  std::vector<platform::FileStamp> stamps = platform::FileStampsAt(names);
   std::vector<std::pair<platform::FileStamp, std::string>> found;
   for (int number = 0; number < kAsideNames; ++number) {
-    std::string name = AsideName(family, dos_name, number);
-    platform::FileStamp stamp = platform::FileStampAt(name);
-    if (stamp.exists) found.emplace_back(stamp, name);
+    if (stamps[number].exists) found.emplace_back(stamps[number], names[number]);
   }
   // By when each was set aside (a rename changes that too), then by name.
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     if (a.first.changed_ns != b.first.changed_ns) return a.first.changed_ns < b.first.changed_ns;
     return a.second < b.second;
   });
-  std::vector<std::string> names;
-  for (auto& [stamp, name] : found) names.push_back(std::move(name));
-  return names;
+  std::vector<std::string> oldest_first;
+  for (auto& [stamp, name] : found) oldest_first.push_back(std::move(name));
+  return oldest_first;
 }
 
 namespace {

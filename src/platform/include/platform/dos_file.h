@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -100,6 +101,9 @@ struct FileStamp {
 };
 FileStamp FileStampOf(const DosFile& file);        // of an open file
 FileStamp FileStampAt(std::string_view dos_path);  // of what is at the path now, unopened
+// FileStampAt of each of dos_paths, names in one folder, looked up together:
+// a folder of many names is read once, not once a name.
+std::vector<FileStamp> FileStampsAt(const std::vector<std::string>& dos_paths);
 
 // Takes turns with other programs that save in the folder of dos_path, so
 // that one's read, merge and save of a shared file is not crossed by

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/beneath.h"
 
@@ -40,6 +41,10 @@ void OpenMachineFolders();
 // The folder that FindDosEntry finds dos_path in, as opened at the start
 // (-1 when it could not be opened).
 int MachineFolderOf(std::string_view dos_path);
+// For each of names (last names, without folders), whether the folder that
+// holds dos_path has an entry of that name, in any case: one look at the
+// folder, where finding each name would read the folder once a name.
+std::vector<bool> DosNamesThere(std::string_view dos_path, const std::vector<std::string>& names);
 // Opens a found entry: regular files only, never blocking (see beneath.h).
 BeneathFd OpenDosEntry(const DosEntry& entry, int flags);
 
