@@ -125,9 +125,9 @@ def start(browser, url, runs=10):
 
 
 def cpu_ticks(browser, kind):
-    """utime + stime of the browser's processes of a kind: b"renderer" runs
-    the pages, b"gpu-process" composites what they draw."""
-    total, found = 0, 0
+    """utime + stime of each of the browser's processes of a kind, by pid:
+    b"renderer" runs the pages, b"gpu-process" composites what they draw."""
+    ticks = {}
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
@@ -140,13 +140,19 @@ def cpu_ticks(browser, kind):
                 continue
             with open("/proc/%s/stat" % pid) as f:
                 fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
-            found += 1
+            ticks[pid] = int(fields[11]) + int(fields[12])
         except OSError:
             continue
-    if found == 0 and kind == b"renderer":
+    if not ticks and kind == b"renderer":
         raise RuntimeError("no renderer process of this browser found")
-    return total
+    return ticks
+
+
+def ticks_since(before, after):
+    """What the processes spent between two cpu_ticks: a process that ended
+    meanwhile (an earlier page's, going away) counts for nothing, one that
+    began counts whole."""
+    return sum(spent - before.get(pid, 0) for pid, spent in after.items())
 
 
 def cpu_over(browser, seconds):
@@ -155,13 +161,24 @@ def cpu_over(browser, seconds):
     renderers, began = cpu_ticks(browser, b"renderer"), time.monotonic()
     compositing = cpu_ticks(browser, b"gpu-process")
     time.sleep(seconds)
-    renderers, spent = cpu_ticks(browser, b"renderer") - renderers, time.monotonic() - began
-    compositing = cpu_ticks(browser, b"gpu-process") - compositing
+    renderers = ticks_since(renderers, cpu_ticks(browser, b"renderer"))
+    spent = time.monotonic() - began
+    compositing = ticks_since(compositing, cpu_ticks(browser, b"gpu-process"))
     hz = os.sysconf("SC_CLK_TCK")
     return 100.0 * renderers / hz / spent, 100.0 * compositing / hz / spent, spent
 
 
+# What a page does once after its first screen, the whole issue fetched
+# and handed to the offline copy, is not idling: wait for it to end.
+BACKGROUND_DONE = ("(Module.page.state.prefetched || Module.loader.single) && "
+                   "Module.page.state.offline !== 'waiting'")
+
+
 def idle(browser, where, seconds):
+    try:
+        browser.wait_for(BACKGROUND_DONE, 30)
+    except Exception:  # a page without either still idles
+        pass
     waits = browser.evaluate("Module.page.state.waits")
     browser.evaluate("fired.timeout = fired.interval = fired.frame = 0")
     renderers, compositing, spent = cpu_over(browser, seconds)

@@ -234,14 +234,11 @@ def main():
                 swipe(browser)
                 browser.evaluate("localStorage.removeItem('zara10 reading view')")
                 reading(browser, server.url + "read/index.html?args=S+N", options.runs)
-                browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_CALLBACKS)
-                browser.navigate(server.url + "read/index.html?args=S+N")
-                settle(browser)
-                browser.key("Enter", code="Enter", key_code=13)
-                browser.wait_for("Module.page.readingView.visible()")
-                settle(browser)
-                time.sleep(1)
-                idle(browser, "the reading view", options.seconds)
+            # Idle in a browser of its own: the pages of the runs above stay
+            # alive in their renderers for a while (the back-forward cache),
+            # and each would add its own small cost to the figure.
+            with Browser(390, 844) as browser:
+                phone(browser)
                 browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_CALLBACKS)
                 browser.navigate(server.url + "read/index.html?args=S+N")
                 settle(browser)
@@ -249,6 +246,11 @@ def main():
                 print("on-screen keys shown: %s" % ("yes" if shown else "NO"))
                 time.sleep(1)
                 idle(browser, "a menu", options.seconds)
+                browser.key("Enter", code="Enter", key_code=13)
+                browser.wait_for("Module.page.readingView.visible()")
+                settle(browser)
+                time.sleep(1)
+                idle(browser, "the reading view", options.seconds)
         finally:
             server.close()
 
