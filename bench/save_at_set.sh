@@ -70,47 +70,29 @@ for place in "${places[@]}"; do
   mkdir -p "$issue/DAT"
   for i in $(seq 1 100); do echo "Sor $i: a szokásos piktúrák ($i)"; done >"$work/article.txt"
   "$tool" pack "$work/article.txt" "$issue/DAT/BEVEZET.DAT"
-  latency=$(/usr/bin/python3 - "$reader" "$issue" "$rounds" <<'PY'
-import fcntl, os, pty, select, struct, sys, termios, time
+  latency=$(PYTHONPATH=bench /usr/bin/python3 - "$reader" "$issue" "$rounds" <<'PY'
+import sys, time
+from pty_reader import PtyReader
 
 reader, issue, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
-pid, fd = pty.fork()
-if pid == 0:
-    os.environ["TERM"] = "xterm-256color"
-    os.execv(reader, [reader, "--frontend=term", "--issue=" + issue])
-fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-
-def drain(quiet_s):
-    first = None
-    while True:
-        ready, _, _ = select.select([fd], [], [], quiet_s)
-        if not ready:
-            return first
-        os.read(fd, 65536)
-        first = first or time.perf_counter()
-
-drain(0.5)
-for key in (b"S", b"N", b"\r"):   # colour, no pictures, open the article
-    os.write(fd, key)
-    drain(0.3)
+term = PtyReader(reader, issue)
 DOWN, UP, SET = b"\x1b[B", b"\x1b[A", b"\x1b[1;5P"  # Ctrl-F1
 alone, after, together = [], [], []
 for i in range(rounds):  # from line 1 to 2 and back, twice
     sent = time.perf_counter()
-    os.write(fd, DOWN)
-    alone.append((drain(0.05) - sent) * 1000)
-    os.write(fd, SET)
+    term.write(DOWN)
+    alone.append((term.drain(0.05)[0] - sent) * 1000)
+    term.write(SET)
     time.sleep(0.03)
     sent = time.perf_counter()
-    os.write(fd, UP)
-    after.append((drain(0.05) - sent) * 1000)
+    term.write(UP)
+    after.append((term.drain(0.05)[0] - sent) * 1000)
     sent = time.perf_counter()
-    os.write(fd, SET + DOWN)
-    together.append((drain(0.05) - sent) * 1000)
-    os.write(fd, UP)
-    drain(0.05)
-os.kill(pid, 15)
-os.waitpid(pid, 0)
+    term.write(SET + DOWN)
+    together.append((term.drain(0.05)[0] - sent) * 1000)
+    term.write(UP)
+    term.drain(0.05)
+term.end()
 median = lambda values: sorted(values)[len(values) // 2]
 print("%.2f %.2f %.2f" % (median(alone), median(after), median(together)))
 PY
