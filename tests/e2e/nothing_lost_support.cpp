@@ -226,8 +226,11 @@ pid_t ReaderUnder(pid_t pid) {
   for (int tries = 0; tries < 500; ++tries) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
     for (pid_t child = 0; in >> child;) {
-      std::string comm = Slurp("/proc/" + std::to_string(child) + "/comm");
-      if (comm == "zara10\n") return child;
+      // A child may end while it is read (strace's own, say): that read
+      // fails, quietly, rather than throwing as Slurp does.
+      std::ifstream named("/proc/" + std::to_string(child) + "/comm");
+      std::string comm;
+      if (std::getline(named, comm) && comm == "zara10") return child;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
